@@ -1,0 +1,6 @@
+#include "platform/core/log.h"
+
+int main() {
+  platform::log::Info("skylark");
+  return 0;
+}

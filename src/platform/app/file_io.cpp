@@ -1,0 +1,91 @@
+#include "platform/app/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace platform::files {
+namespace {
+
+std::string Errno(std::string_view what, const std::filesystem::path& p) {
+  return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
+}
+
+void SyncDirectory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string WriteAtomically(const std::filesystem::path& path, std::string_view data, bool durable) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Errno("cannot create", tmp);
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string err = Errno("cannot write", tmp);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return err;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (durable && ::fsync(fd) != 0) {
+    std::string err = Errno("cannot sync", tmp);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  if (::close(fd) != 0) {
+    std::string err = Errno("cannot close", tmp);
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string err = Errno("cannot replace", path);
+    ::unlink(tmp.c_str());
+    return err;
+  }
+  if (durable) SyncDirectory(path.parent_path());
+  return {};
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::size_t maxBytes, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot open " + path.string());
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("cannot size " + path.string() + ": " + ec.message());
+  if (size > maxBytes)
+    return fail(path.string() + " is " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " allowed");
+  std::string data(static_cast<std::size_t>(size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return fail("short read of " + path.string());
+  return data;
+}
+
+std::string CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to, bool durable) {
+  std::string err;
+  auto bytes = ReadWhole(from, std::size_t{64} << 20, &err);
+  if (!bytes) return err;
+  return WriteAtomically(to, *bytes, durable);
+}
+
+}  // namespace platform::files
