@@ -82,7 +82,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
-  auto child = std::make_unique<SceneObject>(std::move(name));
+  return AdoptChild(std::make_unique<SceneObject>(std::move(name)));
+}
+
+SceneObject& SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   SceneObject& ref = *child;
   child->parent_ = this;
   child->SetSceneRecursive(scene_);
@@ -122,6 +125,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, co
   Component* raw = component.get();
   raw->owner_ = this;
   raw->type_ = FindTypeInfo(type);
+  if (!raw->type_) raw->type_ = FindTypeInfo(typeid(*raw));
   components_.push_back(std::move(component));
   if (activeInHierarchy_ && World::HasCurrent()) World::Current().ApplyComponentState(*raw);
   return raw;

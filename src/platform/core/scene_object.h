@@ -44,6 +44,8 @@ class SceneObject : public Object {
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
   // Creates a child object.
   SceneObject& CreateChild(std::string name);
+  // Takes a detached object tree as the last child.
+  SceneObject& AdoptChild(std::unique_ptr<SceneObject> child);
   // Child by relative path "A/B/C".
   SceneObject* Find(std::string_view path) const;
   // Path from the scene root: "Root/Child/Leaf".

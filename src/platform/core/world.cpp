@@ -165,13 +165,8 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 
 SceneObject& World::Attach(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
   SceneObject& ref = *tree;
-  if (parent) {
-    tree->parent_ = parent;
-    tree->SetSceneRecursive(parent->scene_);
-    parent->children_.push_back(std::move(tree));
-    ref.RefreshActivation();
-    return ref;
-  }
+  (void)ref;
+  if (parent) return parent->AdoptChild(std::move(tree));
   Scene* target = active_ ? active_ : persistent_;
   return target->AdoptRoot(std::move(tree));
 }

@@ -1,0 +1,75 @@
+#include "platform/data/resources.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/app/file_io.h"
+#include "platform/data/scene_loader.h"
+
+namespace platform::resources {
+namespace {
+
+constexpr std::size_t kMaxContentFileBytes = 32u << 20;
+
+std::map<std::string, std::unique_ptr<Json>, std::less<>>& Cache() {
+  static std::map<std::string, std::unique_ptr<Json>, std::less<>> cache;
+  return cache;
+}
+
+bool SafeName(std::string_view name) {
+  // Names come from content and the console: keep them inside the resources folder.
+  if (name.empty() || name.front() == '/') return false;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i)
+    if (name[i] == '.' && name[i + 1] == '.') return false;
+  return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool ReadJsonFile(const std::string& path, Json& out, std::string* error) {
+  std::string err;
+  auto text = files::ReadWhole(path, kMaxContentFileBytes, &err);
+  if (!text) {
+    if (error) *error = err;
+    return false;
+  }
+  out = Json::parse(*text, nullptr, false);
+  if (out.is_discarded()) {
+    // Parse again with exceptions on, only to get the position of the fault.
+    try {
+      Json probe = Json::parse(*text);
+      (void)probe;
+    } catch (const Json::parse_error& e) {
+      if (error) *error = path + ": " + e.what();
+      return false;
+    }
+    if (error) *error = path + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+const Json* Load(std::string_view name, std::string* error) {
+  auto& cache = Cache();
+  if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+  if (!SafeName(name)) {
+    if (error) *error = "bad resource name \"" + std::string(name) + "\"";
+    return nullptr;
+  }
+  const std::string path = (ContentDirectory() / "resources" / (std::string(name) + ".json")).string();
+  auto doc = std::make_unique<Json>();
+  if (!ReadJsonFile(path, *doc, error)) return nullptr;
+  const Json* raw = doc.get();
+  cache.emplace(std::string(name), std::move(doc));
+  return raw;
+}
+
+bool IsLoaded(std::string_view name) { return Cache().find(name) != Cache().end(); }
+
+void Release(std::string_view name) {
+  if (auto it = Cache().find(name); it != Cache().end()) Cache().erase(it);
+}
+
+void ReleaseAll() { Cache().clear(); }
+
+}  // namespace platform::resources

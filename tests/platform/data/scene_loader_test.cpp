@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/data/configured_event.h"
+#include "platform/data/resources.h"
+#include "platform/data/scene_loader.h"
+
+using namespace platform;
+
+namespace {
+
+enum class Mood { Calm, Busy };
+
+struct Gauge : Component {
+  int count = 1;
+  float speed = 0;
+  std::string label;
+  Mood mood = Mood::Calm;
+  std::vector<int> steps;
+  Ref<Gauge> peer;
+  Ref<SceneObject> panel;
+  ConfiguredEvent onFull;
+  int createdWithCount = -1;
+  void OnCreate() override { createdWithCount = count; }
+  void Add(int n) { count += n; }
+};
+
+}  // namespace
+
+template <>
+struct platform::EnumNames<Mood> {
+  static constexpr const char* names[] = {"Calm", "Busy"};
+};
+
+namespace {
+
+struct SceneLoaderTest : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("skylark-loader-" + std::to_string(::getpid()));
+  World world;
+
+  static void SetUpTestSuite() {
+    RegisterType<Gauge>("Gauge")
+        .Field("count", &Gauge::count)
+        .Field("speed", &Gauge::speed)
+        .Field("label", &Gauge::label)
+        .Field("mood", &Gauge::mood)
+        .Field("steps", &Gauge::steps)
+        .Field("peer", &Gauge::peer)
+        .Field("panel", &Gauge::panel)
+        .Field("onFull", &Gauge::onFull)
+        .Op("Add", &Gauge::Add);
+  }
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "resources" / "UI");
+    SetContentDirectory(dir);
+    InstallSceneSource(world);
+    resources::ReleaseAll();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+};
+
+TEST_F(SceneLoaderTest, BuildsOverSeveralFramesAndGoesLiveWithFieldsSet) {
+  Write("resources/UI/Badge.json", R"({"object": {"name": "Badge", "components": [{"type": "Gauge", "count": 7}]}})");
+  Write("scenes/Main.json", R"({"objects": [
+    {"name": "A", "position": [1, 2, 3], "components": [{"type": "Gauge", "count": 5, "speed": 2.5, "label": "hi",
+      "mood": "Busy", "steps": [1, 2], "peer": "@B/Inner", "panel": "@B",
+      "onFull": [{"target": "@B/Inner", "type": "Gauge", "op": "Add", "arg": 10},
+                 {"target": "@B", "type": "SceneObject", "op": "SetActive", "arg": false}]}]},
+    {"name": "B", "children": [{"name": "Inner", "components": [{"type": "Gauge"}]},
+                               {"template": "UI/Badge", "name": "Badge2", "active": false}]}
+  ]})");
+  auto op = world.LoadSceneAsync("Main");
+  int frames = 0;
+  while (!op->isDone && frames < 10) {
+    EXPECT_LT(op->progress, 1.0f);
+    world.RunFrame(1 / 60.0f);
+    ++frames;
+  }
+  ASSERT_TRUE(op->isDone);
+  ASSERT_FALSE(op->failed) << op->error;
+  EXPECT_GE(frames, 3);
+  EXPECT_FLOAT_EQ(op->progress, 1.0f);
+
+  auto* a = world.FindObject("A")->GetComponent<Gauge>();
+  EXPECT_EQ(a->createdWithCount, 5) << "fields are set before OnCreate";
+  EXPECT_EQ(a->label, "hi");
+  EXPECT_EQ(a->mood, Mood::Busy);
+  EXPECT_EQ(a->steps, (std::vector<int>{1, 2}));
+  EXPECT_FLOAT_EQ(a->GetTransform().localPosition.y, 2);
+  ASSERT_TRUE(a->peer);
+  EXPECT_EQ(&a->peer->Owner(), world.FindObject("B/Inner"));
+  SceneObject* badge = world.FindObject("B/Badge2");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_FALSE(badge->ActiveSelf());
+  EXPECT_EQ(badge->GetComponent<Gauge>()->count, 7);
+
+  a->onFull.Invoke();
+  EXPECT_EQ(a->peer->count, 11);
+  EXPECT_FALSE(world.FindObject("B")->ActiveSelf());
+}
+
+TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileAndPath) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "cuont": 1}]}]})", "has no field \"cuont\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "count": "many"}]}]})", "/objects/0/components/0/count: expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "peer": "@Missing"}]}]})", "no object at \"Missing\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "mood": "Angry"}]}]})", "expected one of Calm Busy"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "onFull": [{"target": "@A", "type": "Gauge", "op": "Add"}]}]}]})", "takes 1 argument"},
+      {R"({"objects": [{"template": "../../etc/passwd"}]})", "bad resource name"},
+      {R"({"objects": [{"name": "A", "wings": 2}]})", "/objects/0/wings: unknown object key"},
+      {R"({"objects": [{"name": "A",)", "parse error"},
+      {R"({"things": []})", "expected {\"objects\""},
+  };
+  for (const Case& c : cases) {
+    Write("scenes/Bad.json", c.text);
+    log::Capture capture;
+    EXPECT_EQ(world.LoadSceneNow("Bad"), nullptr) << c.text;
+    ASSERT_EQ(capture.Count(log::Level::Error), 1) << c.text;
+    EXPECT_TRUE(capture.Contains(log::Level::Error, "Bad.json")) << capture.Lines()[0].text;
+    EXPECT_TRUE(capture.Contains(log::Level::Error, c.expected)) << capture.Lines()[0].text;
+    EXPECT_EQ(world.FindScene("Bad"), nullptr) << "a half-wired scene is never kept";
+  }
+}
+
+TEST_F(SceneLoaderTest, DeepNestingAndUnknownScenesFailCleanly) {
+  std::string deep = R"({"name": "x"})";
+  for (int i = 0; i < 200; ++i) deep = R"({"name": "x", "children": [)" + deep + "]}";
+  Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+  log::Capture capture;
+  EXPECT_EQ(world.LoadSceneNow("Deep"), nullptr);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "nested deeper"));
+  EXPECT_EQ(world.LoadSceneNow("Nowhere"), nullptr);
+  EXPECT_EQ(world.LoadSceneNow("../scenes/Deep"), nullptr);
+  EXPECT_EQ(capture.Count(log::Level::Error), 3);
+}
+
+}  // namespace
