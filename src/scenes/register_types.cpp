@@ -1,0 +1,63 @@
+#include "scenes/register_types.h"
+
+#include "platform/data/configured_event.h"
+#include "platform/data/field_codec.h"
+#include "platform/ui/register_ui_types.h"
+#include "scenes/custom_scene_manager.h"
+#include "state/data_handler.h"
+#include "state/save/game_data_json.h"
+
+namespace game {
+
+using platform::RegisterType;
+
+namespace {
+
+void RegisterState() {
+  RegisterType<DataHandler>("DataHandler")
+      .Property("data", [](DataHandler& h) { return h.data ? GameDataToJson(*h.data) : platform::Json(nullptr); })
+      .Field("selectedJetIndex", &DataHandler::selectedJetIndex)
+      .Field("comingFromLevels", &DataHandler::comingFromLevels)
+      .Field("interstitialCount", &DataHandler::interstitialCount)
+      .Field("selectedLevelIndex", &DataHandler::selectedLevelIndex)
+      .Field("selectedChapterIndex", &DataHandler::selectedChapterIndex)
+      .Field("selectedLanguageIndex", &DataHandler::selectedLanguageIndex)
+      .Field("currentSession", &DataHandler::currentSession)
+      .Field("gameInit", &DataHandler::gameInit)
+      .Field("comingFromGameplay", &DataHandler::comingFromGameplay)
+      .Field("newChapter", &DataHandler::newChapter)
+      .Field("levelPlayed", &DataHandler::levelPlayed)
+      .Field("startingTree", &DataHandler::startingTree)
+      .Property("SelectedLevelIndex", &DataHandler::SelectedLevelIndex)
+      .Property("SelectedChapterIndex", &DataHandler::SelectedChapterIndex)
+      .Property("SelectedJetIndex", &DataHandler::SelectedJetIndex)
+      .Op("Save", &DataHandler::Save)
+      .Op("Load", &DataHandler::Load)
+      .Op("GetData", &DataHandler::GetData)
+      .Op("IncreamentData", &DataHandler::IncreamentData)
+      .Op("DecreamentData", &DataHandler::DecreamentData);
+}
+
+void RegisterScenes() {
+  RegisterType<CustomSceneManager>("CustomSceneManager")
+      .Field("initialScene", &CustomSceneManager::initialScene)
+      .Field("currentScene", &CustomSceneManager::currentScene)
+      .Field("loadingHitns", &CustomSceneManager::loadingHitns)
+      .Field("slider", &CustomSceneManager::slider)
+      .Field("hintText", &CustomSceneManager::hintText)
+      .Field("Loading", &CustomSceneManager::Loading)
+      .Field("OnSceneStart", &CustomSceneManager::OnSceneStart)
+      .Field("OnSceneLoad", &CustomSceneManager::OnSceneLoad)
+      .Property("IsLoading", &CustomSceneManager::IsLoading)
+      .Op("LoadSceneAsync", &CustomSceneManager::LoadSceneAsync);
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+  platform::ui::RegisterUiTypes();
+  RegisterState();
+  RegisterScenes();
+}
+
+}  // namespace game

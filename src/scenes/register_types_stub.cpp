@@ -1,0 +1,4 @@
+#include "scenes/register_types.h"
+namespace game {
+void RegisterGameTypes() {}
+}  // namespace game
