@@ -1,0 +1,28 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/world.h"
+
+namespace platform::render {
+
+// The eye a frame is rendered from: the pose is its object's transform, the lens is here. The camera
+// system's brain writes pose and field of view of the main camera every frame.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;      // metres
+  float farClip = 5000.0f;    // metres
+  glm::vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
+  bool isMain = true;         // the game renders through the first live main camera
+
+  // The first live camera marked main, or nullptr.
+  static Camera* Main() {
+    if (!World::HasCurrent()) return nullptr;
+    for (Camera* c = World::Current().FindObjectOfType<Camera>(); c;) return c->isMain ? c : nullptr;
+    return nullptr;
+  }
+};
+
+}  // namespace platform::render

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace platform::ui {
+
+// What the UI asks the renderer to draw, in screen pixels with the origin at the top left.
+// The UI toolkit fills it once a frame; the renderer draws it after the 3D scene and image effects.
+using TextureId = std::uint32_t;  // 0: plain white
+constexpr TextureId kWhiteTexture = 0;
+
+struct UiVertex {
+  glm::vec2 position;  // pixels
+  glm::vec2 uv;
+  glm::u8vec4 color;   // straight (not premultiplied) alpha
+};
+
+struct DrawCommand {
+  TextureId texture = kWhiteTexture;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  glm::ivec4 clip{0, 0, -1, -1};  // x, y, width, height in pixels; width < 0: no clipping
+  bool alphaOnlyTexture = false;  // single-channel texture (font atlas): colour from the vertex
+};
+
+struct DrawList {
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<DrawCommand> commands;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+};
+
+// A CPU-side picture the UI draws from (a font atlas or a sprite sheet). The renderer uploads it
+// when it first sees its id and again whenever `version` changes.
+struct Image {
+  int width = 0;
+  int height = 0;
+  int channels = 4;  // 1 (alpha) or 4 (RGBA8)
+  std::vector<std::uint8_t> pixels;
+  std::uint32_t version = 1;
+};
+
+}  // namespace platform::ui
