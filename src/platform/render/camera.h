@@ -20,8 +20,8 @@ class Camera : public Component {
   // The first live camera marked main, or nullptr.
   static Camera* Main() {
     if (!World::HasCurrent()) return nullptr;
-    for (Camera* c = World::Current().FindObjectOfType<Camera>(); c;) return c->isMain ? c : nullptr;
-    return nullptr;
+    Camera* c = World::Current().FindObjectOfType<Camera>();
+    return c && c->isMain ? c : nullptr;
   }
 };
 
