@@ -1,0 +1,1 @@
+target_sources(skylark_game PRIVATE save_load_manager.cpp)
