@@ -1,6 +1,105 @@
-#include "platform/core/log.h"
+// The skylark program: the command line, the save inspector, and the run.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
-int main() {
-  platform::log::Info("skylark");
-  return 0;
+#include "platform/app/app_services.h"
+#include "platform/app/console.h"
+#include "platform/app/launch_options.h"
+#include "platform/app/runner.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
+#include "platform/prefs/prefs.h"
+
+#include "scenes/custom_scene_manager.h"
+#include "scenes/register_types.h"
+#include "state/save/save_inspect.h"
+
+namespace {
+
+using platform::app::LaunchOptions;
+
+// Says which flags were taken but do nothing yet; none of them fails the run.
+void NoteUnbuiltFeatures(const LaunchOptions& o) {
+  if (!o.headless) platform::log::Info("window mode is not built yet; running headless");
+  if (o.window) platform::log::Info("--window takes effect once window mode is built");
+  if (o.level) platform::log::Info("--level takes effect once level start-up is built");
+  if (o.autoplay || o.autoplayAll) platform::log::Info("--autoplay takes effect once the bot is built");
+  if (o.ads) platform::log::Info("--ads takes effect once the ad simulator is built");
+}
+
+int Play(const LaunchOptions& o) {
+  std::ifstream file;
+  std::istream* script = nullptr;
+  std::string scriptName;
+  if (o.script) {
+    if (*o.script == "-") {
+      script = &std::cin;
+      scriptName = "stdin";
+    } else {
+      file.open(*o.script, std::ios::binary);
+      if (!file) {
+        platform::log::Error("cannot open the script " + *o.script);
+        return 2;
+      }
+      script = &file;
+      scriptName = *o.script;
+    }
+  }
+  std::error_code ec;
+  if (o.contentDir && !std::filesystem::is_directory(*o.contentDir, ec)) {
+    platform::log::Error("--content " + o.contentDir->string() + ": no such folder");
+    return 2;
+  }
+
+  platform::random::Seed(o.seed);
+  if (o.dataDir) platform::app::SetDataDirectory(*o.dataDir);
+  if (o.contentDir) platform::SetContentDirectory(*o.contentDir);
+  LaunchOptions::SetCurrent(o);
+  NoteUnbuiltFeatures(o);
+
+  platform::World world;
+  platform::InstallSceneSource(world);
+  game::RegisterGameTypes();
+  // The boot scene's scene manager loads the start scene itself, skipping its splash.
+  game::CustomSceneManager::startSceneOverride = o.startScene;
+  if (!world.LoadSceneNow("Boot")) return 1;  // the loader logged why
+
+  platform::app::Console console(world);
+  platform::app::Runner runner(world, console, o.frameSeconds);
+  runner.SetFrameLimit(o.frameLimit);
+  const int code = runner.Run(script, scriptName);
+  platform::prefs::Save();  // changes made by the last commands, after the last frame's flush
+  return platform::log::ErrorCount() > 0 ? 1 : code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const platform::app::ParseResult parsed = platform::app::ParseCommandLine(args);
+  if (!parsed.Ok()) {
+    platform::log::Error(parsed.error);
+    return 2;
+  }
+  const LaunchOptions& o = parsed.options;
+  switch (o.mode) {
+    case LaunchOptions::Mode::Help:
+      std::fputs(platform::app::HelpText().c_str(), stdout);
+      return 0;
+    case LaunchOptions::Mode::Version:
+      std::printf("skylark %s\n", SKYLARK_VERSION);
+      return 0;
+    case LaunchOptions::Mode::SaveDump:
+      return game::DumpSaveFile(o.saveFile, std::cout, std::cerr);
+    case LaunchOptions::Mode::SaveCheck:
+      return game::CheckSaveFile(o.saveFile, std::cout, std::cerr);
+    case LaunchOptions::Mode::Play:
+      break;
+  }
+  return Play(o);
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform::app {
+
+// A chapter and a level as the menus number them, from 1.
+struct LevelChoice {
+  int chapter = 1;
+  int level = 1;
+  bool operator==(const LevelChoice&) const = default;
+};
+
+// Everything the command line chose. The game reads LaunchOptions::Current() (for example the scene
+// manager skips its splash when startScene is set).
+struct LaunchOptions {
+  enum class Mode { Play, Help, Version, SaveDump, SaveCheck };
+  enum class Ads { Sim, Off };
+
+  Mode mode = Mode::Play;
+  bool headless = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::uint64_t seed = 1;                     // the same seed, the same run
+  float frameSeconds = 1.0f / 60;             // headless frame time
+  std::optional<std::string> script;          // a file, or "-" for stdin
+  std::optional<std::pair<int, int>> window;  // width, height in pixels
+  std::string startScene;                     // a content scene to start in, with no splash
+  std::optional<LevelChoice> level;
+  std::optional<int> jet;  // from 1, with `level`
+  bool autoplayAll = false;
+  std::optional<LevelChoice> autoplay;
+  std::optional<Ads> ads;
+  std::optional<std::filesystem::path> contentDir;
+  std::uint64_t frameLimit = 0;    // 0: no limit
+  std::filesystem::path saveFile;  // for SaveDump and SaveCheck
+
+  static const LaunchOptions& Current();
+  static void SetCurrent(LaunchOptions options);
+};
+
+struct ParseResult {
+  LaunchOptions options;
+  std::string error;  // empty on success: one line saying what was wrong
+  bool Ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// The --help text: every flag and every console command.
+std::string HelpText();
+
+}  // namespace platform::app

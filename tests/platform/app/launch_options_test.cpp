@@ -1,0 +1,119 @@
+#include "platform/app/launch_options.h"
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/console.h"
+
+using namespace platform::app;
+
+namespace {
+
+ParseResult Parse(std::vector<std::string_view> args) {
+  return ParseCommandLine(args);
+}
+
+TEST(LaunchOptionsTest, FlagsAreStored) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::function<bool(const LaunchOptions&)> check;
+  } cases[] = {
+      {{},
+       [](const LaunchOptions& o) {
+         return o.mode == LaunchOptions::Mode::Play && !o.headless && o.seed == 1;
+       }},
+      {{"--headless", "--seed", "42"}, [](const LaunchOptions& o) { return o.headless && o.seed == 42; }},
+      {{"--seed=18446744073709551615"}, [](const LaunchOptions& o) { return o.seed == UINT64_MAX; }},
+      {{"--frame-dt", "0.02"}, [](const LaunchOptions& o) { return o.frameSeconds == 0.02f; }},
+      {{"--data-dir", "/tmp/x y"}, [](const LaunchOptions& o) { return o.dataDir == "/tmp/x y"; }},
+      {{"--script", "-"}, [](const LaunchOptions& o) { return o.script == "-"; }},
+      {{"--window", "1280x720"},
+       [](const LaunchOptions& o) { return o.window == std::make_pair(1280, 720); }},
+      {{"--scene", "MainMenue"}, [](const LaunchOptions& o) { return o.startScene == "MainMenue"; }},
+      {{"--level", "2:5", "--jet", "3"},
+       [](const LaunchOptions& o) {
+         return o.level == LevelChoice{2, 5} && o.jet == 3;
+       }},
+      {{"--autoplay", "all"}, [](const LaunchOptions& o) { return o.autoplayAll && !o.autoplay; }},
+      {{"--autoplay", "1:10"},
+       [](const LaunchOptions& o) {
+         return o.autoplay == LevelChoice{1, 10};
+       }},
+      {{"--ads", "off"}, [](const LaunchOptions& o) { return o.ads == LaunchOptions::Ads::Off; }},
+      {{"--ads=sim"}, [](const LaunchOptions& o) { return o.ads == LaunchOptions::Ads::Sim; }},
+      {{"--content", "c"}, [](const LaunchOptions& o) { return o.contentDir == "c"; }},
+      {{"--frames", "600"}, [](const LaunchOptions& o) { return o.frameLimit == 600; }},
+      {{"--seed", "1", "--seed", "2"}, [](const LaunchOptions& o) { return o.seed == 2; }},  // the last wins
+      {{"--help"}, [](const LaunchOptions& o) { return o.mode == LaunchOptions::Mode::Help; }},
+      {{"-h"}, [](const LaunchOptions& o) { return o.mode == LaunchOptions::Mode::Help; }},
+      {{"--version"}, [](const LaunchOptions& o) { return o.mode == LaunchOptions::Mode::Version; }},
+      {{"save", "dump", "a.dat"},
+       [](const LaunchOptions& o) {
+         return o.mode == LaunchOptions::Mode::SaveDump && o.saveFile == "a.dat";
+       }},
+      {{"save", "check", "a.dat"},
+       [](const LaunchOptions& o) { return o.mode == LaunchOptions::Mode::SaveCheck; }},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = Parse(c.args);
+    std::string shown;
+    for (auto a : c.args)
+      shown += std::string(a) + " ";
+    EXPECT_TRUE(r.Ok()) << shown << ": " << r.error;
+    EXPECT_TRUE(c.check(r.options)) << shown;
+  }
+}
+
+TEST(LaunchOptionsTest, BadArgumentsGiveOneClearError) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* error;
+  } cases[] = {
+      {{"--fly"}, "unknown option --fly"},
+      {{"level1"}, "unexpected argument level1"},
+      {{"--seed"}, "--seed needs a value: N"},
+      {{"--seed", "-3"}, "--seed -3: expected a whole number"},
+      {{"--seed", "12abc"}, "expected a whole number"},
+      {{"--seed", "99999999999999999999999"}, "expected a whole number"},
+      {{"--seed="}, "--seed needs a value"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--frame-dt", "0"}, "expected seconds above 0"},
+      {{"--frame-dt", "nan"}, "expected seconds above 0"},
+      {{"--frame-dt", "1"}, "at most 0.25"},
+      {{"--window", "1280"}, "expected WIDTHxHEIGHT"},
+      {{"--window", "0x720"}, "expected WIDTHxHEIGHT"},
+      {{"--window", "99999x720"}, "expected WIDTHxHEIGHT"},
+      {{"--level", "2"}, "expected CHAPTER:LEVEL"},
+      {{"--level", "0:1"}, "expected CHAPTER:LEVEL"},
+      {{"--level", "1:x"}, "expected CHAPTER:LEVEL"},
+      {{"--jet", "2"}, "--jet needs --level"},
+      {{"--level", "1:1", "--jet", "0"}, "expected a jet number"},
+      {{"--autoplay", "some"}, "expected CHAPTER:LEVEL or all"},
+      {{"--ads", "on"}, "expected sim or off"},
+      {{"--frames", "0"}, "expected a whole number from 1"},
+      {{"save"}, "expected: skylark save dump FILE"},
+      {{"save", "load", "a"}, "expected: skylark save dump FILE"},
+      {{"save", "dump"}, "expected: skylark save dump FILE"},
+      {{"save", "dump", "a", "b"}, "expected: skylark save dump FILE"},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = Parse(c.args);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.args[0] << ": got \"" << r.error << "\"";
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(LaunchOptionsTest, HelpListsEveryFlagAndEveryConsoleCommand) {
+  const std::string help = HelpText();
+  for (const char* flag :
+       {"--headless", "--data-dir DIR", "--seed N", "--frame-dt S", "--script FILE|-", "--window WxH",
+        "--scene NAME", "--level CHAPTER:LEVEL", "--jet N", "--autoplay CHAPTER:LEVEL|all", "--ads sim|off",
+        "--content DIR", "--frames N", "--help", "--version", "save dump FILE", "save check FILE"})
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  for (const auto& c : Console::Commands())
+    EXPECT_NE(help.find(c.usage), std::string::npos) << c.usage;
+}
+
+}  // namespace
