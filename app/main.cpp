@@ -70,6 +70,11 @@ int Play(const LaunchOptions& o) {
   if (!world.LoadSceneNow("Boot")) return 1;  // the loader logged why
 
   platform::app::Console console(world);
+  platform::app::Console::RegisterDump("prefs", [](std::string* error) {
+    platform::Json doc = platform::Json::parse(platform::prefs::DumpJson(), nullptr, false);
+    if (doc.is_discarded()) *error = "the preference store did not give valid JSON";
+    return doc;
+  });
   platform::app::Runner runner(world, console, o.frameSeconds);
   runner.SetFrameLimit(o.frameLimit);
   const int code = runner.Run(script, scriptName);
