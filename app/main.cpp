@@ -17,6 +17,8 @@
 
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
+#include "state/data_handler.h"
+#include "state/save/game_data_json.h"
 #include "state/save/save_inspect.h"
 
 namespace {
@@ -74,6 +76,13 @@ int Play(const LaunchOptions& o) {
     platform::Json doc = platform::Json::parse(platform::prefs::DumpJson(), nullptr, false);
     if (doc.is_discarded()) *error = "the preference store did not give valid JSON";
     return doc;
+  });
+  platform::app::Console::RegisterDump("save", [](std::string* error) {
+    if (!game::DataHandler::instance || !game::DataHandler::instance->data) {
+      *error = "no save tree is loaded";
+      return platform::Json();
+    }
+    return game::GameDataToJson(*game::DataHandler::instance->data);
   });
   platform::app::Runner runner(world, console, o.frameSeconds);
   runner.SetFrameLimit(o.frameLimit);

@@ -3,19 +3,22 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/resources.h"
+
 #include "state/data_handler.h"
 
 namespace game {
 
 using namespace platform;
 
-void CustomSceneManager::OnCreate() { instance = this; }
+void CustomSceneManager::OnCreate() {
+  instance = this;
+}
 
 void CustomSceneManager::OnStart() {
   if (!startSceneOverride.empty()) {
-    const GameSession session = startSceneOverride == initialScene       ? GameSession::MainMenu
+    const GameSession session = startSceneOverride == initialScene      ? GameSession::MainMenu
                                 : startSceneOverride == "Envoirnment_a" ? GameSession::Story
-                                                                         : GameSession::FreeRoam;
+                                                                        : GameSession::FreeRoam;
     LoadSceneAsync(startSceneOverride, session);
     return;
   }
@@ -62,7 +65,8 @@ Sequence CustomSceneManager::LoadSequence(std::string sceneName, GameSession ses
     // loading screen; if the menu itself is broken there is nothing better to show.
     currentScene.clear();
     if (Loading) Loading->SetActive(false);
-    if (sceneName != initialScene && !initialScene.empty()) LoadSceneAsync(initialScene, GameSession::MainMenu);
+    if (sceneName != initialScene && !initialScene.empty())
+      LoadSceneAsync(initialScene, GameSession::MainMenu);
     co_return;
   }
   if (slider) slider->SetValue(1);

@@ -9,6 +9,7 @@
 #include "platform/data/configured_event.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+
 #include "scenes/game_session.h"
 
 namespace game {
@@ -32,8 +33,8 @@ class CustomSceneManager : public platform::Component {
   platform::ConfiguredEvent OnSceneStart;  // declared for scene data; never raised
   platform::ConfiguredEvent OnSceneLoad;   // raised right after OnSceneLoaded
 
-  static constexpr float kLoadWait = 2.0f;     // seconds the loading screen shows before a load
-  static constexpr float kSplashTime = 6.0f;   // seconds on the boot scene before the main menu
+  static constexpr float kLoadWait = 2.0f;    // seconds the loading screen shows before a load
+  static constexpr float kSplashTime = 6.0f;  // seconds on the boot scene before the main menu
 
   void LoadSceneAsync(const std::string& s, GameSession session);
   bool IsLoading() const { return loading_; }

@@ -3,6 +3,7 @@
 #include "platform/data/configured_event.h"
 #include "platform/data/field_codec.h"
 #include "platform/ui/register_ui_types.h"
+
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 #include "state/save/game_data_json.h"
@@ -15,7 +16,8 @@ namespace {
 
 void RegisterState() {
   RegisterType<DataHandler>("DataHandler")
-      .Property("data", [](DataHandler& h) { return h.data ? GameDataToJson(*h.data) : platform::Json(nullptr); })
+      .Property("data",
+                [](DataHandler& h) { return h.data ? GameDataToJson(*h.data) : platform::Json(nullptr); })
       .Field("selectedJetIndex", &DataHandler::selectedJetIndex)
       .Field("comingFromLevels", &DataHandler::comingFromLevels)
       .Field("interstitialCount", &DataHandler::interstitialCount)

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/data/resources.h"
+
 #include "state/save/game_data_json.h"
 #include "state/save_load_manager.h"
 
@@ -50,7 +51,8 @@ void DataHandler::AdoptStartingTree() {
   GameDataJsonResult tree = GameDataFromJson(*doc);
   resources::Release(startingTree);
   if (!tree.ok()) {
-    log::Error("starting tree " + startingTree + " is broken: " + tree.error + "; starting from an empty tree");
+    log::Error("starting tree " + startingTree + " is broken: " + tree.error +
+               "; starting from an empty tree");
     return;
   }
   data = std::move(tree.data);

@@ -1,7 +1,10 @@
+#include "scenes/custom_scene_manager.h"
+
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
+
 #include "../support/game_fixture.h"
-#include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 
 using namespace game;

@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
+#include "state/data_handler.h"
 
 #include <climits>
 
-#include "../support/game_fixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/core/log.h"
-#include "state/data_handler.h"
+
+#include "../support/game_fixture.h"
 #include "state/save_load_manager.h"
 
 using namespace game;
@@ -121,7 +123,8 @@ TEST_F(DataHandlerTest, AReloadThatYieldsNoTreeKeepsTheTreeInMemory) {
 
 TEST_F(DataHandlerTest, AdBreaksGoInterstitialInterstitialRewarded) {
   std::vector<AdBreak> got;
-  for (int i = 0; i < 7; ++i) got.push_back(handler->NextAdBreak());
+  for (int i = 0; i < 7; ++i)
+    got.push_back(handler->NextAdBreak());
   using enum AdBreak;
   EXPECT_EQ(got, (std::vector<AdBreak>{Interstitial, Interstitial, RewardedNormal, Interstitial, Interstitial,
                                        RewardedNormal, Interstitial}));

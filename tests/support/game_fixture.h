@@ -1,24 +1,26 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/app/app_services.h"
 #include "platform/core/world.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"
+
 #include "scenes/register_types.h"
 
 // A world with the game's types, the real content and a fresh data directory per test.
 class GameFixture : public ::testing::Test {
  protected:
   static inline int counter_ = 0;
-  std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                  ("skylark-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() /
+      ("skylark-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
   platform::World world;
 
   void SetUp() override {
@@ -33,7 +35,8 @@ class GameFixture : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dataDir); }
 
   void Frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) world.RunFrame(dt);
+    for (int i = 0; i < n; ++i)
+      world.RunFrame(dt);
   }
   void Seconds(float s, float dt = 1.0f / 60.0f) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
 };

@@ -21,7 +21,8 @@ State& S() {
 }
 
 std::filesystem::path DefaultDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "skylark";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "skylark";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "skylark";
   return std::filesystem::current_path() / "skylark-data";
@@ -41,14 +42,32 @@ void SetDataDirectory(std::filesystem::path dir) {
   S().dataDir = std::move(dir);
 }
 
-void SetKeepScreenAwake(bool awake) { S().keepAwake = awake; }
-bool KeepScreenAwake() { return S().keepAwake; }
-void SetTargetFrameRate(int fps) { S().targetFps = fps; }
-int TargetFrameRate() { return S().targetFps; }
-Reachability InternetReachability() { return S().reach; }
-void SetInternetReachability(Reachability r) { S().reach = r; }
-void Quit() { S().quit = true; }
-bool QuitRequested() { return S().quit; }
-void ResetQuit() { S().quit = false; }
+void SetKeepScreenAwake(bool awake) {
+  S().keepAwake = awake;
+}
+bool KeepScreenAwake() {
+  return S().keepAwake;
+}
+void SetTargetFrameRate(int fps) {
+  S().targetFps = fps;
+}
+int TargetFrameRate() {
+  return S().targetFps;
+}
+Reachability InternetReachability() {
+  return S().reach;
+}
+void SetInternetReachability(Reachability r) {
+  S().reach = r;
+}
+void Quit() {
+  S().quit = true;
+}
+bool QuitRequested() {
+  return S().quit;
+}
+void ResetQuit() {
+  S().quit = false;
+}
 
 }  // namespace platform::app

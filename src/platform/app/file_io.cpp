@@ -1,11 +1,11 @@
 #include "platform/app/file_io.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::files {
 namespace {
@@ -62,7 +62,8 @@ std::string WriteAtomically(const std::filesystem::path& path, std::string_view 
   return {};
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::size_t maxBytes, std::string* error) {
+std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::size_t maxBytes,
+                                     std::string* error) {
   auto fail = [&](std::string why) -> std::optional<std::string> {
     if (error) *error = std::move(why);
     return std::nullopt;

@@ -14,8 +14,12 @@ Component::~Component() {
   if (World::HasCurrent()) World::Current().ForgetComponent(*this);
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-const std::string& Component::Name() const { return owner_->Name(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
+const std::string& Component::Name() const {
+  return owner_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -25,7 +29,8 @@ void Component::SetEnabled(bool enabled) {
 
 SequenceId Component::StartSequence(Sequence sequence) {
   if (!owner_ || !owner_->ActiveInHierarchy()) {
-    log::Error("sequence not started: " + (owner_ ? owner_->Path() : std::string("<detached>")) + " is inactive");
+    log::Error("sequence not started: " + (owner_ ? owner_->Path() : std::string("<detached>")) +
+               " is inactive");
     return 0;
   }
   if (!sequence.Valid()) return 0;

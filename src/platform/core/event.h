@@ -39,7 +39,8 @@ class Event {
     if (--depth_ == 0) Compact();
   }
   void Clear() {
-    for (auto& e : entries_) e.token = 0;
+    for (auto& e : entries_)
+      e.token = 0;
     if (depth_ == 0) Compact();
   }
 

@@ -31,21 +31,31 @@ void Write(Level level, std::string_view text) {
 
 }  // namespace
 
-void Info(std::string_view text) { Write(Level::Info, text); }
-void Error(std::string_view text) { Write(Level::Error, text); }
+void Info(std::string_view text) {
+  Write(Level::Info, text);
+}
+void Error(std::string_view text) {
+  Write(Level::Error, text);
+}
 
 void SetSink(Sink sink) {
   std::lock_guard lock(SinkMutex());
   CurrentSink() = std::move(sink);
 }
 
-int ErrorCount() { return gErrors.load(); }
-void ResetErrorCount() { gErrors = 0; }
+int ErrorCount() {
+  return gErrors.load();
+}
+void ResetErrorCount() {
+  gErrors = 0;
+}
 
 Capture::Capture() {
   SetSink([this](Level level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
 }
-Capture::~Capture() { SetSink({}); }
+Capture::~Capture() {
+  SetSink({});
+}
 
 bool Capture::Contains(Level level, std::string_view text) const {
   for (const Line& l : lines_)
@@ -55,7 +65,8 @@ bool Capture::Contains(Level level, std::string_view text) const {
 
 int Capture::Count(Level level) const {
   int n = 0;
-  for (const Line& l : lines_) n += l.level == level ? 1 : 0;
+  for (const Line& l : lines_)
+    n += l.level == level ? 1 : 0;
   return n;
 }
 

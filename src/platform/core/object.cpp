@@ -55,6 +55,8 @@ Object* Object::Resolve(ObjectId id) {
   return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::uint32_t Object::LiveCount() { return Table().live; }
+std::uint32_t Object::LiveCount() {
+  return Table().live;
+}
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+  roots_.clear();
+}
 
 SceneObject& Scene::CreateObject(std::string name) {
   return AdoptRoot(std::make_unique<SceneObject>(std::move(name)));

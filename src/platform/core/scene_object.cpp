@@ -29,14 +29,17 @@ void SceneObject::RefreshActivation() {
   if (World::HasCurrent()) {
     World& world = World::Current();
     // Index loops: hooks may add components or children while we walk.
-    for (std::size_t i = 0; i < components_.size(); ++i) world.ApplyComponentState(*components_[i]);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+      world.ApplyComponentState(*components_[i]);
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation();
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    children_[i]->RefreshActivation();
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;
-  for (auto& c : children_) c->SetSceneRecursive(scene);
+  for (auto& c : children_)
+    c->SetSceneRecursive(scene);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {

@@ -85,7 +85,8 @@ class SceneObject : public Object {
     for (const auto& c : components_)
       if (!c->DestroyPending())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    for (const auto& child : children_)
+      child->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>
   T* GetComponentInParent() const {

@@ -23,7 +23,9 @@ bool Sequence::Begin() {
   return handle_.done();
 }
 
-bool Sequence::Tick() { return !handle_ || Step(handle_); }
+bool Sequence::Tick() {
+  return !handle_ || Step(handle_);
+}
 
 bool Sequence::Ready(promise_type& p) {
   if (p.wait != WaitKind::None && Time::FrameCount() <= p.frame) return false;

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene_object.h"
@@ -75,10 +76,18 @@ void Transform::SetRotation(const glm::quat& world) {
   localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+glm::vec3 Transform::EulerAngles() const {
+  return EulerFromQuat(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(QuatFromEuler(degrees));
+}
+glm::vec3 Transform::LocalEulerAngles() const {
+  return EulerFromQuat(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation = QuatFromEuler(degrees);
+}
 
 glm::vec3 Transform::LossyScale() const {
   const Transform* p = Parent();

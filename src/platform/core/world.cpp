@@ -22,7 +22,9 @@ namespace {
 World* gCurrent = nullptr;
 
 using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 template <class T>
 void NullOut(std::vector<T*>& v, T* p) {
@@ -57,7 +59,9 @@ World& World::Current() {
   assert(gCurrent && "no current world");
   return *gCurrent;
 }
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 Scene& World::CreateScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(std::move(name)));
@@ -80,7 +84,7 @@ void World::UnloadScene(Scene& scene) {
   if (it == scenes_.end()) return;
   scene.unloading_ = true;
   scene.live_ = false;
-  for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->RefreshActivation();
+  RefreshRoots(scene);
   unloading_.push_back(std::move(*it));
   scenes_.erase(it);
   if (active_ == &scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
@@ -103,7 +107,8 @@ std::shared_ptr<LoadOperation> World::LoadSceneAsync(const std::string& name) {
 
 Scene* World::LoadSceneNow(const std::string& name) {
   auto op = LoadSceneAsync(name);
-  while (!op->isDone) ProcessLoads();
+  while (!op->isDone)
+    ProcessLoads();
   if (op->failed) return nullptr;
   return FindScene(name);
 }
@@ -138,7 +143,17 @@ void World::ProcessLoads() {
 
 void World::GoLive(Scene& scene) {
   scene.live_ = true;
-  for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->RefreshActivation();
+  RefreshRoots(scene);
+}
+
+void World::RefreshRoots(Scene& scene) {
+  // A hook may move a root to the persistent scene or destroy one: walk a snapshot of ids.
+  std::vector<ObjectId> roots;
+  roots.reserve(scene.roots_.size());
+  for (const auto& r : scene.roots_)
+    roots.push_back(r->Id());
+  for (ObjectId id : roots)
+    if (auto* root = static_cast<SceneObject*>(Object::Resolve(id))) root->RefreshActivation();
 }
 
 void World::Destroy(SceneObject& object) {
@@ -179,17 +194,24 @@ SceneObject* World::FindObject(std::string_view path) const {
 }
 
 World::StageToken World::AddStage(FrameStage stage, std::function<void()> fn) {
-  stages_.push_back({++nextStageToken_, stage, std::move(fn)});
+  stages_.push_back(std::make_unique<StageEntry>(StageEntry{++nextStageToken_, stage, std::move(fn)}));
   return nextStageToken_;
 }
 
 void World::RemoveStage(StageToken token) {
-  std::erase_if(stages_, [&](const StageEntry& e) { return e.token == token; });
+  // Entries are heap-held and only marked here, so a stage may add or remove stages while it runs.
+  for (auto& e : stages_)
+    if (e->token == token) e->token = 0;
+  if (runningStages_ == 0) std::erase_if(stages_, [](const auto& e) { return e->token == 0; });
 }
 
 void World::RunStage(FrameStage stage) {
-  for (std::size_t i = 0; i < stages_.size(); ++i)
-    if (stages_[i].stage == stage) stages_[i].fn();
+  ++runningStages_;
+  for (std::size_t i = 0; i < stages_.size(); ++i) {
+    StageEntry* e = stages_[i].get();
+    if (e->token != 0 && e->stage == stage) e->fn();
+  }
+  if (--runningStages_ == 0) std::erase_if(stages_, [](const auto& e) { return e->token == 0; });
 }
 
 void World::ApplyComponentState(Component& c) {
@@ -337,7 +359,8 @@ void World::NotifyDestroyedTree(SceneObject& object) {
     c.StopAllSequences();
     if (c.created_) c.OnDestroyed();
   }
-  for (std::size_t i = 0; i < object.children_.size(); ++i) NotifyDestroyedTree(*object.children_[i]);
+  for (std::size_t i = 0; i < object.children_.size(); ++i)
+    NotifyDestroyedTree(*object.children_[i]);
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -374,7 +397,8 @@ void World::ProcessDestroys() {
     auto* o = static_cast<SceneObject*>(Object::Resolve(destroyObjects_[i]));
     if (!o) continue;
     bool underPending = false;  // an ancestor's destroy takes this one along
-    for (SceneObject* p = o->parent_; p && !underPending; p = p->parent_) underPending = p->destroyPending_;
+    for (SceneObject* p = o->parent_; p && !underPending; p = p->parent_)
+      underPending = p->destroyPending_;
     if (!underPending) DestroyNow(*o);
   }
   destroyObjects_.clear();
@@ -382,7 +406,8 @@ void World::ProcessDestroys() {
 
 void World::FinishUnloads() {
   for (auto& scene : unloading_)
-    for (std::size_t i = 0; i < scene->roots_.size(); ++i) NotifyDestroyedTree(*scene->roots_[i]);
+    for (std::size_t i = 0; i < scene->roots_.size(); ++i)
+      NotifyDestroyedTree(*scene->roots_[i]);
   unloading_.clear();
 }
 

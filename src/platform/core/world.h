@@ -25,12 +25,12 @@ class PhysicsService {
 
 // Points in the frame where platform services run (see frame order in world.cpp).
 enum class FrameStage {
-  Input,            // window events or script commands, before time advances
-  AfterSequences,   // tweens
-  AfterLateFrame,   // camera system
-  Audio,            // audio listener and channels
-  Render,           // 3D scene, image effects, UI
-  EndOfFrame,       // after destroys and scene loads (preference flush, stats)
+  Input,           // window events or script commands, before time advances
+  AfterSequences,  // tweens
+  AfterLateFrame,  // camera system
+  Audio,           // audio listener and channels
+  Render,          // 3D scene, image effects, UI
+  EndOfFrame,      // after destroys and scene loads (preference flush, stats)
 };
 
 // Builds one scene from its data over several frames.
@@ -151,6 +151,7 @@ class World {
   void DisableTree(SceneObject& object);
   void NotifyDestroyedTree(SceneObject& object);
   void GoLive(Scene& scene);
+  void RefreshRoots(Scene& scene);
 
   std::unique_ptr<Scene> persistentOwner_;
   Scene* persistent_ = nullptr;
@@ -167,7 +168,8 @@ class World {
   std::vector<ObjectId> destroyComponents_;
   int iterating_ = 0;
 
-  std::vector<StageEntry> stages_;
+  std::vector<std::unique_ptr<StageEntry>> stages_;
+  int runningStages_ = 0;
   StageToken nextStageToken_ = 0;
   PhysicsService* physics_ = nullptr;
   double accumulator_ = 0;
@@ -176,9 +178,15 @@ class World {
 };
 
 // Shorthands for game code.
-inline void Destroy(SceneObject& o) { World::Current().Destroy(o); }
-inline void Destroy(Component& c) { World::Current().Destroy(c); }
-inline void DontDestroyOnLoad(SceneObject& o) { World::Current().DontDestroyOnLoad(o); }
+inline void Destroy(SceneObject& o) {
+  World::Current().Destroy(o);
+}
+inline void Destroy(Component& c) {
+  World::Current().Destroy(c);
+}
+inline void DontDestroyOnLoad(SceneObject& o) {
+  World::Current().DontDestroyOnLoad(o);
+}
 
 // The reflection record of a C++ type, if registered (defined by the reflection registry).
 const TypeInfo* FindTypeInfo(const std::type_info& type);

@@ -53,7 +53,8 @@ Json Codec<ConfiguredEvent>::ToJson(const ConfiguredEvent& e) {
   return a;
 }
 
-std::string Codec<ConfiguredEvent>::FromJson(const Json& j, ConfiguredEvent& out, const ReferenceResolver& r) {
+std::string Codec<ConfiguredEvent>::FromJson(const Json& j, ConfiguredEvent& out,
+                                             const ReferenceResolver& r) {
   if (!j.is_array()) return "expected an array of bindings";
   std::vector<ConfiguredEvent::Binding> bindings;
   for (std::size_t i = 0; i < j.size(); ++i) {
@@ -61,7 +62,8 @@ std::string Codec<ConfiguredEvent>::FromJson(const Json& j, ConfiguredEvent& out
     const std::string at = "[" + std::to_string(i) + "]: ";
     if (!b.is_object()) return at + "expected {\"target\", \"type\", \"op\"}";
     ConfiguredEvent::Binding binding;
-    if (auto err = Codec<Ref<SceneObject>>::FromJson(b.value("target", Json()), binding.target, r); !err.empty())
+    if (auto err = Codec<Ref<SceneObject>>::FromJson(b.value("target", Json()), binding.target, r);
+        !err.empty())
       return at + "target: " + err;
     if (!binding.target) return at + "target: expected a reference \"@Path\"";
     if (!b.contains("type") || !b["type"].is_string()) return at + "type: expected a component type name";

@@ -18,7 +18,8 @@
 namespace platform {
 
 // Names of an enum's values 0..N-1, for scene data and console output:
-//   template <> struct platform::EnumNames<game::GameSession> { static constexpr const char* names[] = {...}; };
+//   template <> struct platform::EnumNames<game::GameSession> { static constexpr const char* names[] = {...};
+//   };
 template <class E>
 struct EnumNames;
 
@@ -48,13 +49,15 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     if (j.is_number_integer() || j.is_number_unsigned()) {
       if (j.is_number_unsigned()) {
         const auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return "expected an integer in range";
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+          return "expected an integer in range";
         out = static_cast<T>(u);
         return {};
       }
       const auto v = j.get<std::int64_t>();
       if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-          (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+          (v > 0 &&
+           static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
         return "expected an integer in range";
       out = static_cast<T>(v);
       return {};
@@ -121,7 +124,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
       }
     }
     std::string expected = "expected one of";
-    for (const char* n : names) expected += std::string(" ") + n;
+    for (const char* n : names)
+      expected += std::string(" ") + n;
     return expected;
   }
 };
@@ -132,7 +136,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
   static constexpr const char* kName = "vector";
   static Json ToJson(const V& v) {
     Json a = Json::array();
-    for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
+    for (glm::length_t i = 0; i < N; ++i)
+      a.push_back(v[i]);
     return a;
   }
   static std::string FromJson(const Json& j, V& out, const ReferenceResolver&) {
@@ -165,14 +170,16 @@ struct Codec<std::vector<T>> {
   static constexpr const char* kName = "array";
   static Json ToJson(const std::vector<T>& v) {
     Json a = Json::array();
-    for (const auto& e : v) a.push_back(Codec<T>::ToJson(e));
+    for (const auto& e : v)
+      a.push_back(Codec<T>::ToJson(e));
     return a;
   }
   static std::string FromJson(const Json& j, std::vector<T>& out, const ReferenceResolver& r) {
     if (!j.is_array()) return "expected an array";
     std::vector<T> tmp(j.size());
     for (std::size_t i = 0; i < j.size(); ++i)
-      if (auto err = Codec<T>::FromJson(j[i], tmp[i], r); !err.empty()) return "[" + std::to_string(i) + "]: " + err;
+      if (auto err = Codec<T>::FromJson(j[i], tmp[i], r); !err.empty())
+        return "[" + std::to_string(i) + "]: " + err;
     out = std::move(tmp);
     return {};
   }
@@ -265,7 +272,9 @@ class TypeBuilder {
       else
         return Codec<R>::ToJson(std::invoke(getter, const_cast<C&>(static_cast<const C&>(c))));
     };
-    f.set = [](Component&, const Json&, const ReferenceResolver&) { return std::string("the field is read-only"); };
+    f.set = [](Component&, const Json&, const ReferenceResolver&) {
+      return std::string("the field is read-only");
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -36,8 +36,12 @@ const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
 }
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
-  // Registering a type twice (tests register per suite) keeps the first record.
-  if (auto it = byName_.find(info.name); it != byName_.end()) return *it->second;
+  // Registering a type twice (each test registers the game's types) keeps the first record; the
+  // builder of a repeat fills a record nobody looks up.
+  if (byName_.count(info.name)) {
+    discarded_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    return *discarded_.back();
+  }
   types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
   TypeInfo* t = types_.back().get();
   byName_[t->name] = t;
@@ -47,7 +51,8 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
   std::vector<const TypeInfo*> out;
-  for (const auto& t : types_) out.push_back(t.get());
+  for (const auto& t : types_)
+    out.push_back(t.get());
   return out;
 }
 
@@ -57,7 +62,9 @@ Component* World::FindComponentOfType(const TypeInfo& type) const {
   return nullptr;
 }
 
-const TypeInfo* FindTypeInfo(const std::type_info& type) { return TypeRegistry::Get().Find(type); }
+const TypeInfo* FindTypeInfo(const std::type_info& type) {
+  return TypeRegistry::Get().Find(type);
+}
 
 std::string DisplayPath(const Object* object) {
   if (!object) return {};

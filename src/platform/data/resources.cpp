@@ -64,12 +64,16 @@ const Json* Load(std::string_view name, std::string* error) {
   return raw;
 }
 
-bool IsLoaded(std::string_view name) { return Cache().find(name) != Cache().end(); }
+bool IsLoaded(std::string_view name) {
+  return Cache().find(name) != Cache().end();
+}
 
 void Release(std::string_view name) {
   if (auto it = Cache().find(name); it != Cache().end()) Cache().erase(it);
 }
 
-void ReleaseAll() { Cache().clear(); }
+void ReleaseAll() {
+  Cache().clear();
+}
 
 }  // namespace platform::resources

@@ -66,7 +66,8 @@ class TreeBuilder {
   explicit TreeBuilder(std::string source) : source_(std::move(source)) {}
 
   std::unique_ptr<SceneObject> Create(const Json& d, const std::string& path, int depth) {
-    if (depth > kMaxTreeDepth) return Fail(path, "objects nested deeper than " + std::to_string(kMaxTreeDepth));
+    if (depth > kMaxTreeDepth)
+      return Fail(path, "objects nested deeper than " + std::to_string(kMaxTreeDepth));
     if (!d.is_object()) return Fail(path, "expected an object description");
     std::unique_ptr<SceneObject> obj;
     if (auto t = d.find("template"); t != d.end()) {
@@ -92,7 +93,8 @@ class TreeBuilder {
         if (!cd.is_object() || type == cd.end() || !type->is_string())
           return Fail(cpath + "/type", "expected a component type name");
         const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
-        if (!info) return Fail(cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
+        if (!info)
+          return Fail(cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
         if (!info->create) return Fail(cpath + "/type", "\"" + info->name + "\" cannot be created from data");
         std::unique_ptr<Component> c = info->create();
         Component* raw = c.get();
@@ -189,8 +191,9 @@ class TreeBuilder {
       } else if (k == "scale") {
         err = Codec<glm::vec3>::FromJson(*it, o.GetTransform().localScale, noRefs);
       } else if (k != "name" && k != "components" && k != "children" && k != "template") {
-        err = "unknown object key (expected name, active, tag, layer, position, rotation, scale, components, "
-              "children or template)";
+        err =
+            "unknown object key (expected name, active, tag, layer, position, rotation, scale, components, "
+            "children or template)";
       }
       if (!err.empty()) {
         Fail(path + "/" + k, err);
@@ -208,7 +211,8 @@ class TreeBuilder {
 // Builds a scene file in three slices: read and parse, create the objects, set the fields.
 class JsonSceneBuild : public SceneBuild {
  public:
-  JsonSceneBuild(std::string name, std::filesystem::path file) : name_(std::move(name)), file_(std::move(file)) {}
+  JsonSceneBuild(std::string name, std::filesystem::path file)
+      : name_(std::move(name)), file_(std::move(file)) {}
 
   bool Step(Scene& scene) override {
     switch (stage_) {
@@ -269,8 +273,12 @@ bool SafeSceneName(const std::string& name) {
 
 }  // namespace
 
-const std::filesystem::path& ContentDirectory() { return ContentDir(); }
-void SetContentDirectory(std::filesystem::path dir) { ContentDir() = std::move(dir); }
+const std::filesystem::path& ContentDirectory() {
+  return ContentDir();
+}
+void SetContentDirectory(std::filesystem::path dir) {
+  ContentDir() = std::move(dir);
+}
 
 void InstallSceneSource(World& world) {
   world.SetSceneSource([](const std::string& name, std::string* error) -> std::unique_ptr<SceneBuild> {

@@ -72,10 +72,18 @@ std::string GetString(std::string_view key, std::string_view fallback) {
   const Json* v = Find(key);
   return v && v->is_string() ? v->get<std::string>() : std::string(fallback);
 }
-void SetInt(std::string_view key, int value) { Put(key, value); }
-void SetFloat(std::string_view key, float value) { Put(key, value); }
-void SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
-bool HasKey(std::string_view key) { return Find(key) != nullptr; }
+void SetInt(std::string_view key, int value) {
+  Put(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+  Put(key, value);
+}
+void SetString(std::string_view key, std::string_view value) {
+  Put(key, std::string(value));
+}
+bool HasKey(std::string_view key) {
+  return Find(key) != nullptr;
+}
 void DeleteKey(std::string_view key) {
   Store& s = Loaded();
   if (s.values.erase(std::string(key)) > 0) s.dirty = true;
@@ -105,8 +113,12 @@ void FlushIfChanged() {
   if (S().dirty) Save();
 }
 
-void Reload() { S() = Store{}; }
+void Reload() {
+  S() = Store{};
+}
 
-std::string DumpJson() { return Loaded().values.dump(); }
+std::string DumpJson() {
+  return Loaded().values.dump();
+}
 
 }  // namespace platform::prefs

@@ -19,6 +19,8 @@ void Slider::SetValue(float v) {
   onValueChanged.Invoke(v);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Clamp(v);
+}
 
 }  // namespace platform::ui

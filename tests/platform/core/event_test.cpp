@@ -1,6 +1,7 @@
+#include "platform/core/event.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/event.h"
 #include "platform/core/random.h"
 
 using namespace platform;
@@ -27,10 +28,13 @@ TEST(EventTest, ListenersMayUnsubscribeWhileTheEventRuns) {
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
   random::Seed(42);
   std::vector<int> a;
-  for (int i = 0; i < 100; ++i) a.push_back(random::Range(0, 7));
+  for (int i = 0; i < 100; ++i)
+    a.push_back(random::Range(0, 7));
   random::Seed(42);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(random::Range(0, 7), a[static_cast<std::size_t>(i)]);
-  for (int v : a) EXPECT_TRUE(v >= 0 && v < 7);
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(random::Range(0, 7), a[static_cast<std::size_t>(i)]);
+  for (int v : a)
+    EXPECT_TRUE(v >= 0 && v < 7);
   EXPECT_EQ(random::Range(3, 3), 3);
   EXPECT_EQ(random::Range(0, 1), 0);
   for (int i = 0; i < 1000; ++i) {

@@ -29,16 +29,17 @@ TEST(FrameTest, PhysicsStepsFollowScaledTimeAndTheStepLength) {
     float timeScale, fixedDt, frameDt;
     int frames, expectedSteps;
   } cases[] = {
-      {1.0f, 0.02f, 0.02f, 50, 50},       // one step a frame
-      {1.0f, 0.004f, 1 / 60.0f, 60, 250},  // the HUD's fine step
+      {1.0f, 0.02f, 0.02f, 50, 50},                     // one step a frame
+      {1.0f, 0.004f, 1 / 60.0f, 60, 250},               // the HUD's fine step
       {0.2f, 0.02f * 0.2f * 0.2f, 1 / 60.0f, 60, 250},  // slow motion keeps the real step rate
-      {0.0f, 0.0f, 1 / 60.0f, 60, 0},     // paused: no steps at all
+      {0.0f, 0.0f, 1 / 60.0f, 60, 0},                   // paused: no steps at all
   };
   for (const Case& k : cases) {
     Time::SetTimeScale(k.timeScale);
     Time::SetFixedDeltaTime(k.fixedDt);
     c->steps = 0;
-    for (int i = 0; i < k.frames; ++i) world.RunFrame(k.frameDt);
+    for (int i = 0; i < k.frames; ++i)
+      world.RunFrame(k.frameDt);
     EXPECT_NEAR(c->steps, k.expectedSteps, 1) << "scale " << k.timeScale << " step " << k.fixedDt;
     if (k.expectedSteps) {
       EXPECT_FLOAT_EQ(c->lastDelta, k.fixedDt);
@@ -64,14 +65,17 @@ TEST(FrameTest, ContactsAreDeliveredAfterEachStepAndStagesRunInOrder) {
   std::vector<std::string> order;
   CountingPhysics physics(&order);
   world.SetPhysics(&physics);
-  for (auto [stage, name] : {std::pair{FrameStage::Render, "render"}, {FrameStage::Input, "input"},
-                             {FrameStage::AfterSequences, "tweens"}, {FrameStage::AfterLateFrame, "camera"},
-                             {FrameStage::Audio, "audio"}, {FrameStage::EndOfFrame, "end"}})
+  for (auto [stage, name] : {std::pair{FrameStage::Render, "render"},
+                             {FrameStage::Input, "input"},
+                             {FrameStage::AfterSequences, "tweens"},
+                             {FrameStage::AfterLateFrame, "camera"},
+                             {FrameStage::Audio, "audio"},
+                             {FrameStage::EndOfFrame, "end"}})
     world.AddStage(stage, [&order, n = name] { order.push_back(n); });
   Time::SetFixedDeltaTime(0.01f);
   world.RunFrame(0.02f);
-  EXPECT_EQ(order, (std::vector<std::string>{"input", "step", "contacts", "step", "contacts", "tweens", "camera",
-                                             "audio", "render", "end"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"input", "step", "contacts", "step", "contacts", "tweens",
+                                             "camera", "audio", "render", "end"}));
 }
 
 }  // namespace

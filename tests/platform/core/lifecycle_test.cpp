@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+
 #include "recorder.h"
 
 using namespace platform;
@@ -91,7 +92,8 @@ TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsNextFrame) {
   Frame();
   EXPECT_THAT(Take(), ElementsAre("A.physics", "A.frame", "B.create", "B.enable", "A.late"));
   Frame();
-  EXPECT_THAT(Take(), ElementsAre("A.physics", "B.physics", "B.start", "A.frame", "B.frame", "A.late", "B.late"));
+  EXPECT_THAT(Take(),
+              ElementsAre("A.physics", "B.physics", "B.start", "A.frame", "B.frame", "A.late", "B.late"));
 }
 
 TEST_F(LifecycleTest, DestroyInsideAHookIsSafe) {

@@ -30,7 +30,8 @@ struct SequenceTest : ::testing::Test {
   SceneObject& obj = scene.CreateObject("O");
   Host* host = obj.AddComponent<Host>();
   void Frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) world.RunFrame(dt);
+    for (int i = 0; i < n; ++i)
+      world.RunFrame(dt);
   }
 };
 

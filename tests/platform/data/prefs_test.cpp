@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/prefs/prefs.h"
 
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "platform/app/app_services.h"
 #include "platform/core/log.h"
-#include "platform/prefs/prefs.h"
 
 using namespace platform;
 

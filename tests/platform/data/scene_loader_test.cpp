@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/data/scene_loader.h"
 
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/data/configured_event.h"
 #include "platform/data/resources.h"
-#include "platform/data/scene_loader.h"
 
 using namespace platform;
 
@@ -37,7 +38,8 @@ struct platform::EnumNames<Mood> {
 namespace {
 
 struct SceneLoaderTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("skylark-loader-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("skylark-loader-" + std::to_string(::getpid()));
   World world;
 
   static void SetUpTestSuite() {
@@ -64,7 +66,8 @@ struct SceneLoaderTest : ::testing::Test {
 };
 
 TEST_F(SceneLoaderTest, BuildsOverSeveralFramesAndGoesLiveWithFieldsSet) {
-  Write("resources/UI/Badge.json", R"({"object": {"name": "Badge", "components": [{"type": "Gauge", "count": 7}]}})");
+  Write("resources/UI/Badge.json",
+        R"({"object": {"name": "Badge", "components": [{"type": "Gauge", "count": 7}]}})");
   Write("scenes/Main.json", R"({"objects": [
     {"name": "A", "position": [1, 2, 3], "components": [{"type": "Gauge", "count": 5, "speed": 2.5, "label": "hi",
       "mood": "Busy", "steps": [1, 2], "peer": "@B/Inner", "panel": "@B",
@@ -108,12 +111,18 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileAndPath) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type: unknown component type \"Nope\""},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "cuont": 1}]}]})", "has no field \"cuont\""},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "count": "many"}]}]})", "/objects/0/components/0/count: expected an integer"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "peer": "@Missing"}]}]})", "no object at \"Missing\""},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "mood": "Angry"}]}]})", "expected one of Calm Busy"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "onFull": [{"target": "@A", "type": "Gauge", "op": "Add"}]}]}]})", "takes 1 argument"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "/objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "cuont": 1}]}]})",
+       "has no field \"cuont\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "count": "many"}]}]})",
+       "/objects/0/components/0/count: expected an integer"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "peer": "@Missing"}]}]})",
+       "no object at \"Missing\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "mood": "Angry"}]}]})",
+       "expected one of Calm Busy"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "onFull": [{"target": "@A", "type": "Gauge", "op": "Add"}]}]}]})",
+       "takes 1 argument"},
       {R"({"objects": [{"template": "../../etc/passwd"}]})", "bad resource name"},
       {R"({"objects": [{"name": "A", "wings": 2}]})", "/objects/0/wings: unknown object key"},
       {R"({"objects": [{"name": "A",)", "parse error"},
@@ -132,7 +141,8 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileAndPath) {
 
 TEST_F(SceneLoaderTest, DeepNestingAndUnknownScenesFailCleanly) {
   std::string deep = R"({"name": "x"})";
-  for (int i = 0; i < 200; ++i) deep = R"({"name": "x", "children": [)" + deep + "]}";
+  for (int i = 0; i < 200; ++i)
+    deep = R"({"name": "x", "children": [)" + deep + "]}";
   Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
   log::Capture capture;
   EXPECT_EQ(world.LoadSceneNow("Deep"), nullptr);
