@@ -1,4 +1,0 @@
-#include "scenes/register_types.h"
-namespace game {
-void RegisterGameTypes() {}
-}  // namespace game

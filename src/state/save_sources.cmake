@@ -1,1 +1,0 @@
-target_sources(skylark_game PRIVATE save_load_manager.cpp)
