@@ -215,7 +215,9 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData(const std::string& name, Loa
   if (report) *report = {r.status, r.error.empty() ? std::string() : name + ": " + r.error};
   switch (r.status) {
     case LoadStatus::Loaded:
-      if (current) RememberGood(path);
+      // A file we wrote is remembered already; should it have been replaced by another good file,
+      // the next save finds the changed stamp and reads the file again before backing it up.
+      if (current && !(knownGood.stamp && knownGood.path == path)) RememberGood(path);
       return std::move(r.data);
     case LoadStatus::Missing:
       return nullptr;
