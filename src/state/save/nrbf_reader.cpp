@@ -126,10 +126,6 @@ Object MakeObject(ObjKind kind, ClassId cls, std::size_t offset, std::int32_t id
   return o;
 }
 
-// Two passes: the records are read in stream order into flat tables, then the tree is built from
-// the root, resolving references by id. The grammar has no recursion (a record's fields refer to
-// other records by id; only a wallet pair stands inside its array, and only a string inside a
-// record), so nesting never goes deeper than that whatever the input.
 struct Meta {
   ClassId cls = ClassId::GameData;
   std::int32_t memberCount = 0;
@@ -161,6 +157,10 @@ struct Tables {
   }
 };
 
+// Two passes: the records are read in stream order into flat tables, then the tree is built from
+// the root, resolving references by id. The grammar has no recursion (a record's fields refer to
+// other records by id; only a wallet pair stands inside its array, and only a string inside a
+// record), so nesting never goes deeper than that whatever the input.
 class Parser {
  public:
   Parser(std::string_view bytes, const NrbfLimits& limits, Tables& tables)
@@ -396,27 +396,28 @@ class Parser {
     return id;
   }
 
-  void ReadValue(const ClassSchema& s, std::size_t i) {
+  // Reads member `i` into `out`.
+  void ReadValue(const ClassSchema& s, std::size_t i, Value& out) {
     auto at = static_cast<std::uint32_t>(pos_);
     switch (s.members[i].slot) {
       case Slot::Bool: {
         std::uint8_t b = U8();
         if (b > 1) throw ParseError{at, MemberText(s, i) + " is " + Hex(b) + ", expected a Boolean (0 or 1)"};
-        values_.push_back({at, b});
+        out = {at, b};
         return;
       }
       case Slot::Int32:
       case Slot::Single:
-        values_.push_back({at, I32()});
+        out = {at, I32()};
         return;
       case Slot::String: {
         std::uint8_t t = U8();
         if (t == Code(RecordType::BinaryObjectString))
-          values_.push_back({at, ReadInlineString(at)});
+          out = {at, ReadInlineString(at)};
         else if (t == Code(RecordType::MemberReference))
-          values_.push_back({at, RefId(at)});
+          out = {at, RefId(at)};
         else if (t == Code(RecordType::ObjectNull))
-          values_.push_back({at, 0});
+          out = {at, 0};
         else
           throw ParseError{at, MemberText(s, i) +
                                    ": expected a string (BinaryObjectString, MemberReference or " +
@@ -426,9 +427,9 @@ class Parser {
       default: {
         std::uint8_t t = U8();
         if (t == Code(RecordType::MemberReference))
-          values_.push_back({at, RefId(at)});
+          out = {at, RefId(at)};
         else if (t == Code(RecordType::ObjectNull))
-          values_.push_back({at, 0});
+          out = {at, 0};
         else
           throw ParseError{
               at, MemberText(s, i) + ": expected MemberReference or ObjectNull, got " + RecordText(t)};
@@ -475,8 +476,10 @@ class Parser {
     o.first = static_cast<std::uint32_t>(values_.size());
     o.count = static_cast<std::uint32_t>(memberCount);
     std::size_t index = AddObject(o, !inPairArray);
+    std::size_t base = values_.size();
+    values_.resize(base + static_cast<std::size_t>(memberCount));
     for (std::size_t i = 0; i < static_cast<std::size_t>(memberCount); ++i)
-      ReadValue(*s, i);
+      ReadValue(*s, i, values_[base + i]);
     return index;
   }
 
