@@ -15,7 +15,7 @@ constexpr TextureId kWhiteTexture = 0;
 struct UiVertex {
   glm::vec2 position;  // pixels
   glm::vec2 uv;
-  glm::u8vec4 color;   // straight (not premultiplied) alpha
+  glm::u8vec4 color;  // straight (not premultiplied) alpha
 };
 
 struct DrawCommand {
