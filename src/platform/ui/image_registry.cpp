@@ -6,8 +6,9 @@ namespace platform::ui {
 namespace {
 
 std::vector<const Image*>& Slots() {
-  static std::vector<const Image*> slots{nullptr};  // slot 0 is the white texture
-  return slots;
+  // Never destroyed: pictures owned by other statics unregister during exit, in any order.
+  static auto* slots = new std::vector<const Image*>{nullptr};  // slot 0 is the white texture
+  return *slots;
 }
 
 const Image& White() {

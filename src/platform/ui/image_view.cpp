@@ -55,7 +55,7 @@ void ImageView::Populate(MeshBuilder& mesh, const LayoutFrame& frame) {
   const Sprite& s = CurrentSprite();
   const glm::vec4 c = DrawColor();
   if (frame.rect.size.x <= 0.0f || frame.rect.size.y <= 0.0f) return;
-  switch (type) {
+  switch (imageType) {
     case ImageType::Sliced:
       if (s.size.x > 0 && s.size.y > 0) {
         PopulateSliced(mesh, frame.rect, s, c);
@@ -68,8 +68,8 @@ void ImageView::Populate(MeshBuilder& mesh, const LayoutFrame& frame) {
     case ImageType::Simple:
       break;
   }
-  mesh.Rect(s.texture, false, type == ImageType::Simple ? DrawRect(frame.rect) : frame.rect, {0, 0}, {1, 1},
-            c);
+  mesh.Rect(s.texture, false, imageType == ImageType::Simple ? DrawRect(frame.rect) : frame.rect, {0, 0},
+            {1, 1}, c);
 }
 
 void ImageView::PopulateSliced(MeshBuilder& mesh, const LayoutRect& rect, const Sprite& s, glm::vec4 c) {
@@ -132,24 +132,24 @@ void ImageView::PopulateFilled(MeshBuilder& mesh, const LayoutRect& rect, const 
     mesh.Rect(s.texture, false, rect, {0, 0}, {1, 1}, c);
     return;
   }
-  // Radial: a fan from the centre through the corners the sweep passes.
+  // Radial: a fan from the centre through the corners the sweep passes, worked out on the unit square
+  // so that an eighth of the amount always reaches a corner, whatever the rectangle's shape.
   static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
   const float start = kStart[std::clamp(fillOrigin, 0, 3)];
   const float sign = fillClockwise ? -1.0f : 1.0f;
   const float sweep = a * 360.0f;
-  const glm::vec2 half = size * 0.5f;
-  const glm::vec2 center = lo + half;
+  const glm::vec2 half(0.5f);
 
-  std::array<glm::vec2, 7> pts;
+  std::array<glm::vec2, 7> unit;
   int n = 0;
-  pts[n++] = RayToEdge(center, half, start * kPi / 180.0f);
+  unit[static_cast<std::size_t>(n++)] = RayToEdge(half, half, start * kPi / 180.0f);
   std::array<std::pair<float, glm::vec2>, 4> corners;
   int nc = 0;
-  for (glm::vec2 corner : {glm::vec2(half.x, half.y), glm::vec2(-half.x, half.y), glm::vec2(-half.x, -half.y),
-                           glm::vec2(half.x, -half.y)}) {
-    const float angle = std::atan2(corner.y, corner.x) * 180.0f / kPi;
+  for (const auto& [angle, corner] :
+       {std::pair{45.0f, glm::vec2(1, 1)}, std::pair{135.0f, glm::vec2(0, 1)},
+        std::pair{225.0f, glm::vec2(0, 0)}, std::pair{315.0f, glm::vec2(1, 0)}}) {
     const float u = Wrap360(sign * (angle - start));
-    if (u > 0.0f && u < sweep) corners[static_cast<std::size_t>(nc++)] = {u, center + corner};
+    if (u > 0.0f && u < sweep) corners[static_cast<std::size_t>(nc++)] = {u, corner};
   }
   for (int i = 1; i < nc; ++i)  // at most four: insertion sort by angle
     for (int j = i;
@@ -157,9 +157,13 @@ void ImageView::PopulateFilled(MeshBuilder& mesh, const LayoutRect& rect, const 
          --j)
       std::swap(corners[static_cast<std::size_t>(j)], corners[static_cast<std::size_t>(j - 1)]);
   for (int k = 0; k < nc; ++k)
-    pts[static_cast<std::size_t>(n++)] = corners[static_cast<std::size_t>(k)].second;
-  pts[static_cast<std::size_t>(n++)] = RayToEdge(center, half, (start + sign * sweep) * kPi / 180.0f);
+    unit[static_cast<std::size_t>(n++)] = corners[static_cast<std::size_t>(k)].second;
+  unit[static_cast<std::size_t>(n++)] = RayToEdge(half, half, (start + sign * sweep) * kPi / 180.0f);
 
+  const glm::vec2 center = lo + half * size;
+  std::array<glm::vec2, 7> pts;
+  for (int k = 0; k < n; ++k)
+    pts[static_cast<std::size_t>(k)] = lo + unit[static_cast<std::size_t>(k)] * size;
   auto uv = [&](glm::vec2 p) { return glm::vec2((p.x - lo.x) / size.x, 1.0f - (p.y - lo.y) / size.y); };
   for (int k = 0; k + 1 < n; ++k) {
     const glm::vec2 p1 = pts[static_cast<std::size_t>(k)];

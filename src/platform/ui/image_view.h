@@ -20,7 +20,7 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 class ImageView : public Graphic {
  public:
   std::string sprite;  // content/textures/<sprite>.png; empty: a plain rectangle of the colour
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;  // "type" names the component in scene data
   // Sliced: borders in sprite pixels, drawn one local unit per pixel: left, bottom, right, top.
   glm::vec4 sliceBorder{0.0f};
   FillMethod fillMethod = FillMethod::Horizontal;

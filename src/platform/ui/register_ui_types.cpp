@@ -118,7 +118,7 @@ void RegisterGraphics() {
       .Field("raycastTarget", &Graphic::raycastTarget);
   TypeBuilder<ImageView>(Declare<ImageView, Graphic>("Image"))
       .Field("sprite", &ImageView::sprite)
-      .Field("type", &ImageView::type)
+      .Field("imageType", &ImageView::imageType)
       .Field("sliceBorder", &ImageView::sliceBorder)
       .Field("fillMethod", &ImageView::fillMethod)
       .Field("fillOrigin", &ImageView::fillOrigin)
