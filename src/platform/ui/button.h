@@ -12,7 +12,9 @@ namespace platform::ui {
 // `click` raise onClick if the button is interactable at that moment.
 class Button : public Selectable, public IPointerClick, public Clickable {
  public:
-  // Scene-data bindings run first, then code listeners (AddListener); raised on the main thread.
+  // Raised once per press (tap, Submit, console click) on the main thread, scene-data bindings first,
+  // then code listeners (AddListener). Listeners may change or destroy anything (destruction is
+  // deferred) but must not feed pointer events to the EventSystem.
   ConfiguredEvent onClick;
 
   // Raises onClick when active and interactable; true if it did.

@@ -48,7 +48,8 @@ class EventSystem {
 
   float dragThreshold = 10.0f;  // pixels a pressed pointer moves before a drag begins
 
-  // Raised by Cancel (main thread, from the input step); listeners may do anything but call Cancel.
+  // Raised by each Cancel (the back key or button), on the main thread at the input step. Listeners
+  // may do anything but call Cancel again.
   Event<> onCancel;
 
  private:

@@ -47,7 +47,8 @@ class ScrollRect : public Component, public IBeginDrag, public IDrag, public IEn
   void StopMovement() { velocity_ = glm::vec2(0.0f); }
   bool Dragging() const { return dragging_; }
 
-  // Raised with the normalized position when it changed during a frame (main thread, late frame).
+  // Raised with the normalized position once per frame in which it changed, from the scroll view's
+  // late-frame hook on the main thread. Listeners may move the content; a destroy waits for frame end.
   Event<glm::vec2> onValueChanged;
 
   void OnBeginDrag(PointerEventData& data) override;

@@ -24,7 +24,9 @@ class Scrollbar : public Selectable, public IBeginDrag, public IDrag, public Dra
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
 
-  // Raised with the new value on the main thread; listeners may set the value again.
+  // Raised with the new value whenever SetValue, a drag or navigation changes it (not when its scroll
+  // view moves it), on the main thread. Listeners may set the value again but must not feed pointer
+  // events to the EventSystem.
   Event<float> onValueChanged;
 
   void OnPointerDown(PointerEventData& data) override;

@@ -33,7 +33,8 @@ class Slider : public Selectable, public IBeginDrag, public IDrag, public Dragga
   float NormalizedValue() const;
   void SetNormalizedValue(float t);
 
-  // Raised with the new value on the main thread; listeners may set the value again.
+  // Raised with the new value whenever SetValue, a press, a drag or navigation changes it, on the main
+  // thread. Listeners may set the value again but must not feed pointer events to the EventSystem.
   Event<float> onValueChanged;
 
   void OnPointerDown(PointerEventData& data) override;

@@ -24,7 +24,9 @@ class Toggle : public Selectable, public IPointerClick, public Clickable {
   // Sets the state without raising the event (code mirroring saved settings into the widget).
   void SetIsOnWithoutNotify(bool on);
 
-  // Raised with the new state on the main thread; listeners may change this toggle again.
+  // Raised with the new state whenever it changes by SetIsOn, a tap, Submit or the console, on the
+  // main thread (a group's other toggles first, as they switch off). Listeners may set toggles again
+  // but must not feed pointer events to the EventSystem.
   Event<bool> onValueChanged;
 
   void OnPointerClick(PointerEventData& data) override;

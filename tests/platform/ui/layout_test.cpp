@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image_view.h"
 
 #include "ui_fixture.h"
@@ -94,6 +95,32 @@ TEST_F(LayoutTest, CanvasesDrawInSortOrderAndTheTopOneIsHitFirst) {
   EXPECT_EQ(list.vertices[4].color, glm::u8vec4(0, 0, 255, 255));
   EXPECT_EQ(list.commands.size(), 1u) << "consecutive quads of one texture share a command";
   EXPECT_EQ(ui.Raycast({400, 300}).graphic, above);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, GroupOpacityMultipliesDownTheTreeUntilAGroupIgnoresItsParents) {
+  SceneObject& outer = root.CreateChild("Outer");
+  outer.AddComponent<CanvasGroup>()->alpha = 0.5f;
+  SceneObject& inner = outer.CreateChild("Inner");
+  auto* innerGroup = inner.AddComponent<CanvasGroup>();
+  innerGroup->alpha = 0.5f;
+  auto* img = inner.CreateChild("Picture").AddComponent<ImageView>();
+  img->color = {1, 1, 1, 0.8f};
+  struct Case {
+    bool ignoreParents;
+    std::uint8_t alpha;
+  };
+  for (const Case c : {Case{false, 51}, Case{true, 102}}) {  // 0.8 x 0.5 x 0.5, then 0.8 x 0.5
+    innerGroup->ignoreParentGroups = c.ignoreParents;
+    const DrawList& list = ui.BuildDrawList();
+    ASSERT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(list.vertices[0].color.a, c.alpha);
+  }
+  innerGroup->alpha = 0;
+  EXPECT_TRUE(ui.BuildDrawList().vertices.empty()) << "fully transparent quads are left out";
 }
 
 }  // namespace
