@@ -20,7 +20,7 @@ enum class CanvasScaleMode {
 // A canvas under another canvas is an ordinary node of the outer one.
 class Canvas : public Component {
  public:
-  int sortOrder = 0;
+  int sortOrder = 0;  // higher: drawn later, hit first
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   float scaleFactor = 1.0f;                         // ConstantPixelSize: pixels per unit
   glm::vec2 referenceResolution{1920.0f, 1080.0f};  // ScaleWithScreenSize: the design's screen, units

@@ -9,10 +9,10 @@ namespace platform::ui {
 // up to a group that ignores its parents.
 class CanvasGroup : public Component {
  public:
-  float alpha = 1.0f;          // 0..1
-  bool interactable = true;    // widgets below take presses, clicks and focus
-  bool blocksRaycasts = true;  // false: pointers pass through to what lies behind
-  bool ignoreParentGroups = false;
+  float alpha = 1.0f;               // 0..1
+  bool interactable = true;         // widgets below take presses, clicks and focus
+  bool blocksRaycasts = true;       // false: pointers pass through to what lies behind
+  bool ignoreParentGroups = false;  // start afresh here: enclosing groups do not count
 };
 
 }  // namespace platform::ui

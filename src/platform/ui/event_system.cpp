@@ -110,9 +110,7 @@ void EventSystem::PointerMove(int pointerId, glm::vec2 position) {
       Send<IBeginDrag>(p->drag, [&](IBeginDrag& h) { h.OnBeginDrag(p->data); });
     }
   }
-  // Handlers may have moved pointers_ (they cannot add to it), so look the pointer up again.
-  p = Find(pointerId);
-  if (p && p->data.dragging) Send<IDrag>(p->drag, [&](IDrag& h) { h.OnDrag(p->data); });
+  if (p->data.dragging) Send<IDrag>(p->drag, [&](IDrag& h) { h.OnDrag(p->data); });
   dispatching_ = false;
 }
 
@@ -145,6 +143,7 @@ void EventSystem::CancelPointers() {
 }
 
 void EventSystem::Navigate(NavigationDirection direction) {
+  ui_.Layout();
   Selectable* current = selected_.Get();
   if (current && current->IsActiveAndEnabled()) {
     current->OnMove(direction);

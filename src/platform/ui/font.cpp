@@ -109,6 +109,8 @@ bool FontAtlas::Pack(glm::ivec2 size, int& pageIndex, glm::ivec2& at) {
 const Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
   if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
   Glyph g;
+  if (codepoint < 0x20)
+    return glyphs_.emplace(codepoint, g).first->second;  // control characters take no room
   FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize_));
   g.index = FT_Get_Char_Index(face_, codepoint);
   if (FT_Load_Glyph(face_, g.index, FT_LOAD_RENDER) == 0) {

@@ -18,7 +18,7 @@ namespace platform::ui {
 
 // One glyph of a font at one pixel size; distances in pixels, y down from the baseline.
 struct Glyph {
-  float advance = 0.0f;
+  float advance = 0.0f;     // how far the pen moves after the glyph
   glm::ivec2 bearing{0};    // from the pen position to the bitmap's top left (x right, y down)
   glm::ivec2 size{0};       // bitmap size; 0 for blanks
   glm::ivec2 atlasPos{0};   // bitmap's top left in its atlas page
@@ -77,8 +77,8 @@ class FontAtlas {
 // (/usr/share/fonts/truetype/dejavu/<name>.ttf, Debian package fonts-dejavu-core). Main thread.
 class Font {
  public:
-  static constexpr const char* kDefaultName = "DejaVuSans";
-  static constexpr int kMaxPixelSize = 512;
+  static constexpr const char* kDefaultName = "DejaVuSans";  // also the fallback for a missing font
+  static constexpr int kMaxPixelSize = 512;                  // larger sizes are drawn at this one
 
   // The font of that name. A missing or broken font logs one error line and gives the default font;
   // nullptr only when the default font is missing too (text is then not drawn).

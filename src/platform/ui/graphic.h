@@ -12,8 +12,8 @@ namespace platform::ui {
 // (or the nearest ancestor's) and, as a raycast target, takes the pointer hits there.
 class Graphic : public Component {
  public:
-  glm::vec4 color{1.0f};  // red, green, blue, opacity, 0..1
-  bool raycastTarget = true;
+  glm::vec4 color{1.0f};      // red, green, blue, opacity, 0..1
+  bool raycastTarget = true;  // takes pointer hits (and so hides what lies behind from them)
 
   // Emits the graphic's quads for `frame` (called while the draw list is built, main thread).
   virtual void Populate(MeshBuilder& mesh, const LayoutFrame& frame) = 0;

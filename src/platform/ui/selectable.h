@@ -24,6 +24,7 @@ class Selectable : public Component, public IPointerDown, public IPointerUp {
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // tinted by state; empty: the graphic on the same object
   SelectionTransition transition = SelectionTransition::ColorTint;
+  // Tints per state, multiplied into the target graphic's colour (red, green, blue, opacity, 0..1).
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 selectedColor{0.96f, 0.96f, 0.96f, 1.0f};
