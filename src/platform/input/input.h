@@ -36,7 +36,7 @@ class Input {
   static bool GyroEnabled();
   static void SetGyroEnabled(bool enabled);  // off at start-up, as on a phone
   // Locks the pointer to the window and hides it (relative mouse), from the next frame; while
-  // locked, the mouse sends no pointer events.
+  // locked, the mouse sends no pointer events. Escape unlocks it, so the HUD stays clickable.
   static void SetCursorLocked(bool locked);
   static bool CursorLocked();
 

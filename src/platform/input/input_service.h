@@ -49,7 +49,9 @@ class InputService final : public app::InputSink {
   // The window's size in pixels, which touch positions (reported 0..1) are scaled to.
   void SetWindowSize(int width, int height) { sdl_.SetWindowSize(width, height); }
 
+  // The bindings and tuning in force (from input.json, or the defaults).
   const InputSettings& Settings() const { return settings_; }
+  // Gamepads open now; always 0 with Devices::None.
   int ConnectedGamepads() const { return sdl_.ConnectedGamepads(); }
   // Pointer events lost because one frame held more presses than the queue takes.
   std::uint64_t DroppedPointerEvents() const { return pointer_.DroppedEvents(); }

@@ -35,6 +35,8 @@ InputSettings LoadInputSettings(const std::filesystem::path& directory) {
   const std::filesystem::path path = directory / kInputSettingsFileName;
   InputSettings defaults = InputSettings::Defaults();
   std::error_code ec;
+  std::filesystem::create_directories(directory, ec);  // a write failure below says what went wrong
+  ec.clear();
   if (!std::filesystem::exists(path, ec) && !ec) {
     WriteDefaults(path, defaults);
     return defaults;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/input/key_code.h"
 
 namespace platform::input {
@@ -241,8 +242,8 @@ void SdlDevices::ApplyWishes(bool cursorLocked, bool gyroEnabled) {
   cursorLocked_ = cursorLocked;
   // The window owns video; until it exists the wish waits.
   if (cursorLocked != relativeMouseApplied_ && SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_SetRelativeMouseMode(cursorLocked ? SDL_TRUE : SDL_FALSE) == 0)
-      relativeMouseApplied_ = cursorLocked;
+    SDL_SetRelativeMouseMode(cursorLocked ? SDL_TRUE : SDL_FALSE);
+    relativeMouseApplied_ = cursorLocked;  // not retried every frame where the platform refuses
   }
 }
 
@@ -258,6 +259,11 @@ void SdlDevices::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat) SetKey(state_, e.key);
+      // A locked cursor would leave a desktop player no way to click the HUD; Escape frees it.
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && cursorLocked_) {
+        cursorLocked_ = false;
+        Input::SetCursorLocked(false);
+      }
       break;
 
     case SDL_MOUSEBUTTONDOWN:

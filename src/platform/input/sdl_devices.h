@@ -27,13 +27,13 @@ class SdlDevices {
   // False (with an error line) when SDL refuses; events are still translated.
   bool Start();
   void Stop();
-  bool Started() const { return started_; }
+  bool Started() const { return started_; }  // the subsystems are running
 
   void HandleEvent(const SDL_Event& event);
   // Applies the cursor-lock and gyroscope wishes; called once a frame before the state is read.
   void ApplyWishes(bool cursorLocked, bool gyroEnabled);
   void SetWindowSize(int width, int height);  // pixels; touch positions are scaled by it
-  int ConnectedGamepads() const;
+  int ConnectedGamepads() const;              // pads open now, at most DeviceState::kMaxGamepads
 
  private:
   struct Pad {

@@ -124,6 +124,16 @@ TEST_F(PointerTest, MouseMotionTurnsTheDeviceWhileLockedOrTheRightButtonIsHeld) 
   Frame();
   EXPECT_NEAR(Input::GyroRotationRate().x, 20 * perPixel, 1e-4);
   EXPECT_TRUE(FrameEvents().empty()) << "a locked cursor is hidden and clicks nothing";
+  MouseButton(SDL_BUTTON_LEFT, false, 0, 0);
+
+  Key(SDL_SCANCODE_ESCAPE, true);
+  EXPECT_FALSE(Input::CursorLocked()) << "Escape gives the cursor back";
+  MouseButton(SDL_BUTTON_LEFT, true, 40, 50);
+  MouseMotion(41, 50, 1, 0);
+  Frame();
+  EXPECT_EQ(FrameEvents(),
+            (std::vector<Seen>{{kMouse, 40, 50, PointerPhase::Down}, {kMouse, 41, 50, PointerPhase::Move}}));
+  EXPECT_EQ(Input::GyroRotationRate(), glm::vec3(0));
 }
 
 }  // namespace
