@@ -13,6 +13,7 @@
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_loader.h"
+#include "platform/input/input_service.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
 
@@ -67,6 +68,8 @@ int Play(const LaunchOptions& o) {
 
   platform::World world;
   platform::ui::UiSystem ui(world);
+  // Until the window lands every run is headless: input comes from the console alone.
+  platform::input::InputService input(world, {platform::input::InputService::Devices::None, {}});
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.
