@@ -21,7 +21,7 @@ Json DumpObject(const SceneObject& o) {
   for (const auto& c : o.Components()) {
     if (c->DestroyPending()) continue;
     Json cj;
-    const TypeInfo* type = c->Type() ? c->Type() : FindTypeInfo(typeid(*c));
+    const TypeInfo* type = c->Type() ? c->Type() : FindTypeInfo(DynamicType(*c));
     cj["type"] = type ? Json(type->name) : Json(nullptr);
     cj["enabled"] = c->Enabled();
     cj["fields"] = FieldRecord(*c);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -89,6 +90,9 @@ class Component : public Object {
   bool inSequenceList_ = false;
   std::vector<RunningSequence> sequences_;
 };
+
+// The most derived type of a component (typeid of a reference, which clang wants spelled out).
+inline const std::type_info& DynamicType(const Component& c) { return typeid(c); }
 
 // Lets platform services (physics, app pause) raise the protected hooks.
 struct ComponentAccess {

@@ -128,7 +128,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, co
   Component* raw = component.get();
   raw->owner_ = this;
   raw->type_ = FindTypeInfo(type);
-  if (!raw->type_) raw->type_ = FindTypeInfo(typeid(*raw));
+  if (!raw->type_) raw->type_ = FindTypeInfo(DynamicType(*raw));
   components_.push_back(std::move(component));
   if (activeInHierarchy_ && World::HasCurrent()) World::Current().ApplyComponentState(*raw);
   return raw;

@@ -98,7 +98,7 @@ class TreeBuilder {
         if (!info->create) return Fail(cpath + "/type", "\"" + info->name + "\" cannot be created from data");
         std::unique_ptr<Component> c = info->create();
         Component* raw = c.get();
-        obj->AttachComponent(std::move(c), typeid(*raw));
+        obj->AttachComponent(std::move(c), DynamicType(*raw));
         if (auto en = cd.find("enabled"); en != cd.end()) {
           if (!en->is_boolean()) return Fail(cpath + "/enabled", "expected true or false");
           raw->SetEnabled(en->get<bool>());
