@@ -134,23 +134,16 @@ void AudioSystem::Update() {
     listenerGain_ = gain;
   }
 
-  backend_->Advance(Time::UnscaledDeltaTime());
+  // Settings first, so a pause or a pitch change made this frame counts for this frame's time.
   const bool allPaused = AudioListener::Paused();
   for (int i = 0; i < Backend::kVoices; ++i) {
     Voice& v = voices_[static_cast<std::size_t>(i)];
     if (!v.source.Id().index) continue;
     AudioSource* source = v.source.Get();
-    const VoiceStatus status = backend_->Status(i);
-    if (!source || !status.playing) {
-      if (source) {
-        source->state_ = AudioSource::State::Stopped;
-        source->position_ = 0;
-      }
+    if (!source) {
       Free(i);
       continue;
     }
-    v.position = status.position;
-    source->position_ = status.position;
     const bool paused = source->IsPaused() || allPaused;
     if (paused != v.paused) {
       backend_->SetPaused(i, paused);
@@ -161,6 +154,22 @@ void AudioSystem::Update() {
       backend_->Apply(i, params);
       v.params = params;
     }
+  }
+
+  backend_->Advance(Time::UnscaledDeltaTime());
+  for (int i = 0; i < Backend::kVoices; ++i) {
+    Voice& v = voices_[static_cast<std::size_t>(i)];
+    AudioSource* source = v.source.Get();
+    if (!source) continue;
+    const VoiceStatus status = backend_->Status(i);
+    if (!status.playing) {
+      source->state_ = AudioSource::State::Stopped;
+      source->position_ = 0;
+      Free(i);
+      continue;
+    }
+    v.position = status.position;
+    source->position_ = status.position;
   }
 }
 
