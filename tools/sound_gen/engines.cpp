@@ -46,10 +46,10 @@ Wavetable Harmonics(double fundamental, double rolloff, double topHz) {
 
 }  // namespace
 
-Signal PropellerEngine() {
+Signal PropellerEngine(std::size_t frames) {
   Rng rng(31);
-  Signal s = Signal::Mono(kLoop);
-  const std::size_t n = s.Frames();
+  Signal s{1, std::vector<float>(frames, 0.0f)};
+  const std::size_t loop = FramesFor(kLoop);
   // Four-stroke firing at 40 Hz under a two-blade chop at 80 Hz.
   const double firing = LoopFrequency(40, kLoop);
   const double blade = 2 * firing;
@@ -58,21 +58,22 @@ Signal PropellerEngine() {
   // Cylinders never fire quite alike: one random level per firing, repeating with the loop.
   const auto rough = LoopedWobble(rng, static_cast<int>(firing * kLoop));
   const Wavetable cylinders = Harmonics(firing, 1.1, 2400);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / kRate;
+    const std::size_t k = i % loop;
     const double chop = 0.5 + 0.5 * std::sin(kTwoPi * blade * t);
-    const double engine = cylinders.At(firing * t) * (0.75 + 0.5 * rough[i]);
-    s.samples[i] = static_cast<float>(0.5 * engine + 2.2 * rumble[i] * (0.4 + 0.6 * chop * chop) +
+    const double engine = cylinders.At(firing * t) * (0.75 + 0.5 * rough[k]);
+    s.samples[i] = static_cast<float>(0.5 * engine + 2.2 * rumble[k] * (0.4 + 0.6 * chop * chop) +
                                       0.25 * std::sin(kTwoPi * blade * t));
   }
-  Normalize(s, 0.7);
+  Normalize(s, 0.7);  // the same scale for any whole number of loops: they share one peak
   return s;
 }
 
-Signal JetEngine() {
+Signal JetEngine(std::size_t frames) {
   Rng rng(32);
-  Signal s = Signal::Mono(kLoop);
-  const std::size_t n = s.Frames();
+  Signal s{1, std::vector<float>(frames, 0.0f)};
+  const std::size_t loop = FramesFor(kLoop);
   StateVariableFilter roar, hiss;
   OnePole low;
   const auto body = LoopedNoise(rng, [&](double x) { return roar.Process(x, 700, 0.8); });
@@ -82,21 +83,22 @@ Signal JetEngine() {
   // The turbine whine, drifting slowly with whole cycles of drift over the loop.
   const double whine = LoopFrequency(3150, kLoop);
   const double drift = 1.0 / kLoop;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / kRate;
+    const std::size_t k = i % loop;
     const double phase = kTwoPi * whine * t + 6.0 * std::sin(kTwoPi * drift * t);
     const double tone = std::sin(phase) + 0.3 * std::sin(2 * phase);
-    s.samples[i] = static_cast<float>(1.6 * body[i] * (0.85 + 0.3 * surge[i]) + 0.5 * air[i] +
-                                      6.0 * rumble[i] + 0.05 * tone);
+    s.samples[i] = static_cast<float>(1.6 * body[k] * (0.85 + 0.3 * surge[k]) + 0.5 * air[k] +
+                                      6.0 * rumble[k] + 0.05 * tone);
   }
-  Normalize(s, 0.7);
+  Normalize(s, 0.7);  // the same scale for any whole number of loops: they share one peak
   return s;
 }
 
-Signal HeavyEngine() {
+Signal HeavyEngine(std::size_t frames) {
   Rng rng(33);
-  Signal s = Signal::Mono(kLoop);
-  const std::size_t n = s.Frames();
+  Signal s{1, std::vector<float>(frames, 0.0f)};
+  const std::size_t loop = FramesFor(kLoop);
   // Two big turboprops a hair apart: a slow beat between 55 and 55.5 Hz, and four blades' chop.
   const double f1 = LoopFrequency(55, kLoop), f2 = LoopFrequency(55.5, kLoop);
   const double chopRate = f1 / 2;
@@ -105,14 +107,15 @@ Signal HeavyEngine() {
   const auto grit = LoopedNoise(rng, [&](double x) { return c.Process(x, 1600); });
   const double whine = LoopFrequency(1100, kLoop);
   const Wavetable saw = Harmonics(f1, 1.0, 1800);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / kRate;
+    const std::size_t k = i % loop;
     const double chop = 0.6 + 0.4 * std::sin(kTwoPi * chopRate * t);
     const double drone = saw.At(f1 * t) + saw.At(f2 * t);
-    s.samples[i] = static_cast<float>(0.35 * drone * chop + 5.0 * rumble[i] + 0.6 * grit[i] * chop +
+    s.samples[i] = static_cast<float>(0.35 * drone * chop + 5.0 * rumble[k] + 0.6 * grit[k] * chop +
                                       0.04 * std::sin(kTwoPi * whine * t));
   }
-  Normalize(s, 0.7);
+  Normalize(s, 0.7);  // the same scale for any whole number of loops: they share one peak
   return s;
 }
 

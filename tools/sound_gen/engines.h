@@ -8,8 +8,10 @@ namespace sound_gen {
 
 constexpr double kEngineLoopSeconds = 2.0;
 
-Signal PropellerEngine();
-Signal JetEngine();
-Signal HeavyEngine();
+// Each renders `frames` frames of its drone; the signal repeats every kEngineLoopSeconds, so the
+// default length is exactly one seamless loop.
+Signal PropellerEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
+Signal JetEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
+Signal HeavyEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
 
 }  // namespace sound_gen

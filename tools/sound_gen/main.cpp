@@ -30,9 +30,9 @@ constexpr Recipe kRecipes[] = {
     {"crash", sound_gen::Crash},
     {"notenough", sound_gen::NotEnough},
     {"countdown", sound_gen::CountdownBeep},
-    {"engine_propeller", sound_gen::PropellerEngine},
-    {"engine_jet", sound_gen::JetEngine},
-    {"engine_heavy", sound_gen::HeavyEngine},
+    {"engine_propeller", [] { return sound_gen::PropellerEngine(); }},
+    {"engine_jet", [] { return sound_gen::JetEngine(); }},
+    {"engine_heavy", [] { return sound_gen::HeavyEngine(); }},
 };
 
 }  // namespace
