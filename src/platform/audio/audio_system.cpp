@@ -22,7 +22,7 @@ std::unique_ptr<Backend> AudioSystem::OpenBackend(Output output) {
   if (output == Output::Device) {
     std::string error;
     if (auto device = OpenAlBackend::OpenDevice(&error)) return device;
-    log::Error("audio: " + error + "; running without sound");
+    log::Info("audio: " + error + "; running without sound");
   }
   return std::make_unique<NullBackend>();
 }

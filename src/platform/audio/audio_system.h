@@ -20,7 +20,8 @@ class AudioSystem {
   enum class Output { Null, Device };
 
   // The backend for a run: Null for headless runs and tests; Device opens the default output and,
-  // when there is none, logs one line and gives the null backend.
+  // when there is none, logs one information line (a machine without sound is no error of the
+  // game) and gives the null backend.
   static std::unique_ptr<Backend> OpenBackend(Output output);
 
   // Starts the audio stage on `world`, with the listener unpaused at full volume.

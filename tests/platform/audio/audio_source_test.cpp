@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "audio_test_world.h"
 #include "platform/audio/spatial.h"
 #include "platform/core/time.h"
+
+#include "audio_test_world.h"
 
 using namespace platform;
 using namespace platform::audio;
@@ -150,7 +151,8 @@ TEST_F(AudioSourceTest, BusyVoicesGoToTheMoreImportantChannel) {
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_EQ(audio->VoicesInUse(), Backend::kVoices);
   int stopped = 0;
-  for (AudioSource* c : crowd) stopped += c->IsPlaying() ? 0 : 1;
+  for (AudioSource* c : crowd)
+    stopped += c->IsPlaying() ? 0 : 1;
   EXPECT_EQ(stopped, 1) << "exactly one channel gave up its voice";
 }
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "audio_test_world.h"
 #include "platform/app/alloc_counter.h"
 #include "platform/audio/openal_backend.h"
+
+#include "audio_test_world.h"
 
 using namespace platform;
 using namespace platform::audio;

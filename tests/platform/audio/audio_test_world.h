@@ -9,6 +9,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_backend.h"
 #include "platform/core/world.h"
+
 #include "sound_files.h"
 
 // A world with an audio system, a listener at the origin looking along +Z, and a 1 s test tone.
@@ -36,6 +37,7 @@ struct AudioWorld : Base {
     return s;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i)
+      world.RunFrame(1.0f / 60.0f);
   }
 };

@@ -1,14 +1,14 @@
 #include "platform/audio/clip_library.h"
 
-#include <unistd.h>
-
 #include <cmath>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
+
 #include "sound_files.h"
 
 using namespace platform;
@@ -76,9 +76,11 @@ TEST_F(ClipLibraryTest, MissingBrokenOrUnsafeClipsLogOnceAndPlaySilence) {
     ASSERT_TRUE(clip) << c.name;
     EXPECT_TRUE(clip->IsFallback()) << c.name;
     EXPECT_GT(clip->Frames(), 0u) << "a playable clip of silence: " << c.name;
-    for (int16_t s : clip->Samples()) ASSERT_EQ(s, 0);
+    for (int16_t s : clip->Samples())
+      ASSERT_EQ(s, 0);
     ASSERT_EQ(capture.Lines().size(), 1u) << c.name;
-    for (const std::string& part : c.errorParts) EXPECT_THAT(capture.Lines()[0].text, HasSubstr(part)) << c.name;
+    for (const std::string& part : c.errorParts)
+      EXPECT_THAT(capture.Lines()[0].text, HasSubstr(part)) << c.name;
     LoadClip(c.name);
     EXPECT_EQ(capture.Lines().size(), 1u) << "logged once per name: " << c.name;
   }

@@ -1,8 +1,10 @@
-#include "platform/audio/openal_backend.h"
-
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
+
+#include "platform/audio/openal_backend.h"
+#include "platform/core/log.h"
 
 #include "audio_test_world.h"
 
@@ -98,6 +100,21 @@ TEST_F(OpenAlLoopbackTest, AShortClipEndsAndFreesItsVoice) {
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_EQ(audio->VoicesInUse(), 0);
   EXPECT_LE(Listen().peak, 1);
+}
+
+TEST(AudioDeviceTest, NoOutputDeviceMeansOneLineAndTheNullBackend) {
+  // Asks OpenAL for a driver that does not exist; ctest runs each case in a fresh process, so this
+  // holds whatever sound hardware the machine has.
+  ::setenv("ALSOFT_DRIVERS", "none", 1);
+  log::Capture capture;
+  std::unique_ptr<Backend> backend = AudioSystem::OpenBackend(AudioSystem::Output::Device);
+  ASSERT_TRUE(backend);
+  if (std::string_view(backend->Name()) == "openal")
+    GTEST_SKIP() << "OpenAL was set up earlier in this process";
+  EXPECT_STREQ(backend->Name(), "null");
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].level, log::Level::Info);
+  EXPECT_NE(capture.Lines()[0].text.find("running without sound"), std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ void Put16(Bytes& b, std::uint16_t v) {
 }
 
 void Put32(Bytes& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
 void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
@@ -25,7 +26,8 @@ void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
 }
 
 Bytes FormatChunkBody(const WavSpec& s) {
-  const std::uint32_t align = s.blockAlign >= 0 ? static_cast<std::uint32_t>(s.blockAlign) : s.channels * s.bits / 8u;
+  const std::uint32_t align =
+      s.blockAlign >= 0 ? static_cast<std::uint32_t>(s.blockAlign) : s.channels * s.bits / 8u;
   const std::uint32_t rate = s.byteRate >= 0 ? static_cast<std::uint32_t>(s.byteRate) : s.sampleRate * align;
   Bytes b;
   Put16(b, s.format);
@@ -54,14 +56,16 @@ Bytes Wav(const WavSpec& spec, const Bytes& data) {
 
 Bytes Pcm16(const std::vector<std::int16_t>& samples) {
   Bytes b;
-  for (std::int16_t s : samples) Put16(b, static_cast<std::uint16_t>(s));
+  for (std::int16_t s : samples)
+    Put16(b, static_cast<std::uint16_t>(s));
   return b;
 }
 
 std::vector<std::int16_t> Sine(double hz, double seconds, int sampleRate) {
   std::vector<std::int16_t> out(static_cast<std::size_t>(seconds * sampleRate));
   for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<std::int16_t>(16383.0 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / sampleRate));
+    out[i] = static_cast<std::int16_t>(
+        16383.0 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / sampleRate));
   return out;
 }
 
@@ -92,7 +96,8 @@ Bytes EncodeOgg(const std::vector<float>& interleaved, int channels, int sampleR
   ogg_stream_packetin(&stream, &head);
   ogg_stream_packetin(&stream, &comm);
   ogg_stream_packetin(&stream, &code);
-  while (ogg_stream_flush(&stream, &page)) writePage();
+  while (ogg_stream_flush(&stream, &page))
+    writePage();
 
   const int frames = static_cast<int>(interleaved.size()) / channels;
   float** buffer = vorbis_analysis_buffer(&dsp, frames);
@@ -107,10 +112,12 @@ Bytes EncodeOgg(const std::vector<float>& interleaved, int channels, int sampleR
     vorbis_bitrate_addblock(&block);
     while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
       ogg_stream_packetin(&stream, &packet);
-      while (ogg_stream_pageout(&stream, &page)) writePage();
+      while (ogg_stream_pageout(&stream, &page))
+        writePage();
     }
   }
-  while (ogg_stream_flush(&stream, &page)) writePage();
+  while (ogg_stream_flush(&stream, &page))
+    writePage();
   ogg_stream_clear(&stream);
   vorbis_block_clear(&block);
   vorbis_dsp_clear(&dsp);
@@ -128,7 +135,8 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 double ZeroCrossingHz(const std::vector<std::int16_t>& samples, int stride, int sampleRate) {
   std::size_t first = 0, last = 0;
   int crossings = 0;
-  for (std::size_t i = static_cast<std::size_t>(stride); i < samples.size(); i += static_cast<std::size_t>(stride))
+  for (std::size_t i = static_cast<std::size_t>(stride); i < samples.size();
+       i += static_cast<std::size_t>(stride))
     if (samples[i - static_cast<std::size_t>(stride)] < 0 && samples[i] >= 0) {
       if (crossings == 0) first = i;
       last = i;

@@ -14,7 +14,9 @@ using ::testing::HasSubstr;
 
 namespace {
 
-DecodedSound Decode(const Bytes& b) { return DecodeWav(b); }
+DecodedSound Decode(const Bytes& b) {
+  return DecodeWav(b);
+}
 
 TEST(WavReaderTest, ReadsEverySupportedLayout) {
   // 16-bit stereo keeps the interleaving.
@@ -57,7 +59,9 @@ struct Damage {
   const char* error;
 };
 
-Bytes Good() { return Wav({}, Pcm16({1, 2, 3, 4})); }
+Bytes Good() {
+  return Wav({}, Pcm16({1, 2, 3, 4}));
+}
 Bytes With(std::function<void(Bytes&)> edit) {
   Bytes b = Good();
   edit(b);
@@ -65,7 +69,8 @@ Bytes With(std::function<void(Bytes&)> edit) {
 }
 Bytes Chunks(std::initializer_list<std::pair<const char*, Bytes>> list) {
   Bytes c;
-  for (const auto& [tag, body] : list) PutChunk(c, tag, body);
+  for (const auto& [tag, body] : list)
+    PutChunk(c, tag, body);
   return Riff(c);
 }
 
@@ -76,22 +81,69 @@ TEST(WavReaderTest, DamagedFilesGiveOneClearReason) {
       {"empty file", [] { return Bytes{}; }, "too short"},
       {"not RIFF", [] { return With([](Bytes& b) { b[0] = 'X'; }); }, "not a RIFF file"},
       {"not WAVE", [] { return With([](Bytes& b) { b[8] = 'A'; }); }, "not WAVE"},
-      {"truncated file", [] { Bytes b = Good(); b.resize(b.size() - 3); return b; }, "truncated"},
+      {"truncated file",
+       [] {
+         Bytes b = Good();
+         b.resize(b.size() - 3);
+         return b;
+       },
+       "truncated"},
       {"chunk past the end", [] { return With([](Bytes& b) { b[40] = 0x40; }); }, "runs past the end"},
-      {"huge chunk size", [] { return With([](Bytes& b) { b[40] = b[41] = b[42] = b[43] = 0xFF; }); }, "runs past the end"},
-      {"float samples", [] { return Wav({.format = 3, .bits = 32}, Pcm16({0, 0})); }, "not uncompressed PCM"},
-      {"three channels", [] { return Wav({.channels = 3}, Pcm16({0, 0, 0})); }, "3 channels"},
-      {"24-bit samples", [] { return Wav({.bits = 24}, Pcm16({0, 0, 0})); }, "24-bit"},
+      {"huge chunk size", [] { return With([](Bytes& b) { b[40] = b[41] = b[42] = b[43] = 0xFF; }); },
+       "runs past the end"},
+      {"float samples",
+       [] {
+         return Wav({.format = 3, .bits = 32}, Pcm16({0, 0}));
+       },
+       "not uncompressed PCM"},
+      {"three channels",
+       [] {
+         return Wav({.channels = 3}, Pcm16({0, 0, 0}));
+       },
+       "3 channels"},
+      {"24-bit samples",
+       [] {
+         return Wav({.bits = 24}, Pcm16({0, 0, 0}));
+       },
+       "24-bit"},
       {"zero sample rate", [] { return Wav({.sampleRate = 0}, Pcm16({0})); }, "sample rate 0"},
-      {"block align mismatch", [] { return Wav({.channels = 2, .blockAlign = 2}, Pcm16({0, 0})); }, "block align"},
+      {"block align mismatch",
+       [] {
+         return Wav({.channels = 2, .blockAlign = 2}, Pcm16({0, 0}));
+       },
+       "block align"},
       {"byte rate mismatch", [] { return Wav({.byteRate = 1}, Pcm16({0})); }, "byte rate"},
-      {"partial frame", [] { return Wav({.channels = 2}, Pcm16({1, 2, 3})); }, "whole number of frames"},
+      {"partial frame",
+       [] {
+         return Wav({.channels = 2}, Pcm16({1, 2, 3}));
+       },
+       "whole number of frames"},
       {"no samples", [] { return Wav({}, {}); }, "no samples"},
-      {"short fmt", [&] { return Chunks({{"fmt ", Bytes(fmt.begin(), fmt.begin() + 14)}, {"data", data}}); }, "fmt chunk is 14"},
-      {"no fmt", [&] { return Chunks({{"data", data}}); }, "data chunk before the fmt chunk"},
-      {"no data", [&] { return Chunks({{"fmt ", fmt}}); }, "no data chunk"},
-      {"two fmt", [&] { return Chunks({{"fmt ", fmt}, {"fmt ", fmt}, {"data", data}}); }, "more than one fmt"},
-      {"two data", [&] { return Chunks({{"fmt ", fmt}, {"data", data}, {"data", data}}); }, "more than one data"},
+      {"short fmt",
+       [&] {
+         return Chunks({{"fmt ", Bytes(fmt.begin(), fmt.begin() + 14)}, {"data", data}});
+       },
+       "fmt chunk is 14"},
+      {"no fmt",
+       [&] {
+         return Chunks({{"data", data}});
+       },
+       "data chunk before the fmt chunk"},
+      {"no data",
+       [&] {
+         return Chunks({{"fmt ", fmt}});
+       },
+       "no data chunk"},
+      {"two fmt",
+       [&] {
+         return Chunks({{"fmt ", fmt}, {"fmt ", fmt}, {"data", data}});
+       },
+       "more than one fmt"},
+      {"two data",
+       [&] {
+         return Chunks({{"fmt ", fmt}, {"data", data}, {"data", data}});
+       },
+       "more than one data"},
   };
   for (const Damage& c : cases) {
     const DecodedSound d = Decode(c.make());
