@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui_system.h"
 
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
@@ -65,6 +66,7 @@ int Play(const LaunchOptions& o) {
   NoteUnbuiltFeatures(o);
 
   platform::World world;
+  platform::ui::UiSystem ui(world);
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.

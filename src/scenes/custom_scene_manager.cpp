@@ -5,6 +5,7 @@
 #include "platform/data/resources.h"
 
 #include "state/data_handler.h"
+#include "state/runtime_resources.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ Sequence CustomSceneManager::LoadSequence(std::string sceneName, GameSession ses
   OnSceneLoad.Invoke();
   if (Loading) Loading->SetActive(false);
   if (DataHandler::instance) DataHandler::instance->currentSession = session;
-  if (session == GameSession::MainMenu) resources::Release("RuntimeResources");
+  if (session == GameSession::MainMenu) RuntimeResources::Release();
   if (Scene* loaded = World::Current().FindScene(sceneName)) World::Current().SetActiveScene(*loaded);
   // Light probes, unused assets and caches have nothing to rebuild or free in this engine: content
   // is owned by scenes and released with them.

@@ -6,6 +6,7 @@
 
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
+#include "state/player_run_time_data.h"
 #include "state/save/game_data_json.h"
 
 namespace game {
@@ -38,6 +39,12 @@ void RegisterState() {
       .Op("GetData", &DataHandler::GetData)
       .Op("IncreamentData", &DataHandler::IncreamentData)
       .Op("DecreamentData", &DataHandler::DecreamentData);
+  RegisterType<PlayerRunTimeData>("PlayerRunTimeData")
+      .Field("starsGained", &PlayerRunTimeData::starsGained)
+      .Field("expGained", &PlayerRunTimeData::expGained)
+      .Field("goldGained", &PlayerRunTimeData::goldGained)
+      .Field("coinGaned", &PlayerRunTimeData::coinGaned)
+      .Op("SavePlayerData", &PlayerRunTimeData::SavePlayerData);
 }
 
 void RegisterScenes() {

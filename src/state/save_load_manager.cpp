@@ -1,7 +1,10 @@
 #include "state/save_load_manager.h"
 
 #include <cassert>
+#include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "platform/app/app_services.h"
 #include "platform/app/file_io.h"
@@ -32,11 +35,13 @@ struct FileRead {
 };
 
 FileRead ReadSaveFile(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
   std::string err;
   auto bytes = platform::files::ReadWhole(path, kMaxSaveBytes, &err);
-  if (!bytes) return {LoadStatus::Damaged, nullptr, err};
+  if (!bytes) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    return {LoadStatus::Damaged, nullptr, err};
+  }
   if (bytes->empty()) return {LoadStatus::Damaged, nullptr, "the file is empty", true};
   NrbfReadResult r = NrbfReader::Read(*bytes);
   switch (r.status) {
@@ -50,34 +55,38 @@ FileRead ReadSaveFile(const fs::path& path) {
   return {LoadStatus::Damaged, nullptr, r.error};
 }
 
-// The main file as it was when last written or read intact. While its size and time are unchanged
+// The main file as it was when last written or read intact. While its size and times are unchanged
 // it can become the backup without being read again.
+struct FileStamp {
+  std::uintmax_t size = 0, inode = 0;
+  std::int64_t mtimeNs = 0, ctimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uintmax_t>(st.st_size), static_cast<std::uintmax_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 struct KnownGood {
   fs::path path;
-  std::uintmax_t size = 0;
-  fs::file_time_type time{};
-  bool valid = false;
+  std::optional<FileStamp> stamp;
 };
 KnownGood knownGood;
 
 void RememberGood(const fs::path& path) {
-  std::error_code ec1, ec2;
-  knownGood.size = fs::file_size(path, ec1);
-  knownGood.time = fs::last_write_time(path, ec2);
-  knownGood.path = path;
-  knownGood.valid = !ec1 && !ec2;
+  knownGood = {path, StampOf(path)};
 }
-
 void ForgetGood() {
-  knownGood.valid = false;
+  knownGood.stamp.reset();
 }
 
-bool StillGood(const fs::path& path) {
-  if (!knownGood.valid || knownGood.path != path) return false;
-  std::error_code ec1, ec2;
-  auto size = fs::file_size(path, ec1);
-  auto time = fs::last_write_time(path, ec2);
-  return !ec1 && !ec2 && size == knownGood.size && time == knownGood.time;
+bool IsGoodSave(const fs::path& path) {
+  if (knownGood.stamp && knownGood.path == path && StampOf(path) == knownGood.stamp) return true;
+  return ReadSaveFile(path).status == LoadStatus::Loaded;
 }
 
 fs::path BackupOf(const fs::path& main) {
@@ -86,30 +95,17 @@ fs::path BackupOf(const fs::path& main) {
   return bak;
 }
 
-// Makes the current main file the backup, but only a good one: a damaged file never replaces an
-// older backup. A hard link then a rename keeps the step atomic and copies nothing; where links are
-// not possible the file is copied atomically.
-void RefreshBackup(const fs::path& main) {
-  if (!StillGood(main)) {
-    std::error_code ec;
-    if (!fs::exists(main, ec)) return;
-    if (ReadSaveFile(main).status != LoadStatus::Loaded) return;
-  }
-  fs::path bak = BackupOf(main);
-  fs::path tmp = bak;
-  tmp += ".tmp";
+// Turns the main file into the backup before it is replaced, but only a good one: a damaged file
+// never replaces an older backup. Both steps are renames onto names that do not exist, because on
+// ext4 a rename over an existing file first forces the renamed file's data out to the disk, which
+// costs more than the whole save. Returns whether the main file was moved.
+bool MoveMainToBackup(const fs::path& main) {
+  if (!IsGoodSave(main)) return false;
   std::error_code ec;
-  fs::remove(tmp, ec);
-  fs::create_hard_link(main, tmp, ec);
-  if (!ec) {
-    fs::rename(tmp, bak, ec);
-    if (!ec) return;
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-  }
-  std::string err = platform::files::CopyAtomically(main, bak, durable);
-  if (!err.empty())
-    platform::log::Error("Cannot refresh the save backup " + bak.filename().string() + ": " + err);
+  fs::remove(BackupOf(main), ec);
+  if (ec) return false;
+  fs::rename(main, BackupOf(main), ec);
+  return !ec;
 }
 
 // Moves a damaged file out of the way under a new name; returns that name, or "" on failure.
@@ -124,6 +120,17 @@ std::string MoveAside(const fs::path& path) {
     return aside.filename().string();
   }
   return {};
+}
+
+// Makes the backup the main file again and adopts its tree.
+StartOutcome Recover(std::shared_ptr<GameData>& data, FileRead& backup, const fs::path& main,
+                     const std::string& what) {
+  std::string err = platform::files::CopyAtomically(BackupOf(main), main, durable);
+  platform::log::Error(what + "; recovered the previous save from " + BackupOf(main).filename().string() +
+                       (err.empty() ? "" : "; restoring the main file failed: " + err));
+  data = std::move(backup.data);
+  if (err.empty()) RememberGood(main);
+  return StartOutcome::RecoveredFromBackup;
 }
 
 }  // namespace
@@ -150,12 +157,17 @@ StartOutcome SaveLoadManager::SaveDefualtData(std::shared_ptr<GameData>& data) {
   fs::path main = PathOf(fileName);
 
   FileRead stored = ReadSaveFile(main);
-  if (stored.status == LoadStatus::Missing)
-    return SaveDate(*data) ? StartOutcome::FirstSave : StartOutcome::Failed;
   if (stored.status == LoadStatus::Loaded) {
     data = std::move(stored.data);
     RememberGood(main);
     return StartOutcome::Adopted;
+  }
+  FileRead backup = ReadSaveFile(BackupOf(main));
+  if (stored.status == LoadStatus::Missing) {
+    // Only the backup: a save was interrupted between moving the old file aside and writing the new.
+    if (backup.status == LoadStatus::Loaded)
+      return Recover(data, backup, main, "Save file " + fileName + " is missing after an interrupted save");
+    return SaveDate(*data) ? StartOutcome::FirstSave : StartOutcome::Failed;
   }
 
   // The file is unusable. Keep it for inspection (an empty one holds nothing worth keeping), then
@@ -163,16 +175,9 @@ StartOutcome SaveLoadManager::SaveDefualtData(std::shared_ptr<GameData>& data) {
   ForgetGood();
   std::string kept = stored.empty ? std::string() : MoveAside(main);
   std::string keptText = kept.empty() ? std::string() : "; the damaged file is kept as " + kept;
-  FileRead backup = ReadSaveFile(BackupOf(main));
-  if (backup.status == LoadStatus::Loaded) {
-    std::string err = platform::files::CopyAtomically(BackupOf(main), main, durable);
-    platform::log::Error("Save file " + fileName + " is unusable (" + stored.error +
-                         "); recovered the previous save from " + fileName + ".bak" + keptText +
-                         (err.empty() ? "" : "; restoring the main file failed: " + err));
-    data = std::move(backup.data);
-    if (err.empty()) RememberGood(main);
-    return StartOutcome::RecoveredFromBackup;
-  }
+  if (backup.status == LoadStatus::Loaded)
+    return Recover(data, backup, main,
+                   "Save file " + fileName + " is unusable (" + stored.error + ")" + keptText);
   bool saved = SaveDate(*data);
   platform::log::Error("Save file " + fileName + " is unusable (" + stored.error +
                        ") and has no usable backup; starting from the starting tree" + keptText);
@@ -183,9 +188,11 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
   fs::path main = PathOf(fileName);
   thread_local std::string bytes;
   NrbfWriter::Write(data, bytes);
-  RefreshBackup(main);
+  bool moved = MoveMainToBackup(main);
   std::string err = platform::files::WriteAtomically(main, bytes, durable);
   if (!err.empty()) {
+    std::error_code ec;
+    if (moved) fs::rename(BackupOf(main), main, ec);  // the previous save stays the main file
     platform::log::Error("Cannot save " + fileName + ": " + err);
     return false;
   }
@@ -208,7 +215,9 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData(const std::string& name, Loa
   if (report) *report = {r.status, r.error.empty() ? std::string() : name + ": " + r.error};
   switch (r.status) {
     case LoadStatus::Loaded:
-      if (current) RememberGood(path);
+      // A file we wrote is remembered already; should it have been replaced by another good file,
+      // the next save finds the changed stamp and reads the file again before backing it up.
+      if (current && !(knownGood.stamp && knownGood.path == path)) RememberGood(path);
       return std::move(r.data);
     case LoadStatus::Missing:
       return nullptr;

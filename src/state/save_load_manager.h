@@ -25,7 +25,8 @@ struct LoadReport {
 enum class StartOutcome {
   Adopted,              // the stored tree replaced the starting tree
   FirstSave,            // no file: the starting tree was written as the first save
-  RecoveredFromBackup,  // the file was unusable; the backup's tree was adopted and restored
+  RecoveredFromBackup,  // the file was unusable or missing beside a backup: the backup was adopted and
+                        // restored
   StartedOver,          // the file and its backup were unusable: the starting tree was written anew
   Failed,               // nothing could be read or written; `data` was kept
 };
@@ -33,12 +34,13 @@ enum class StartOutcome {
 // Reads and writes the player's save file, "GameData_<version>" in the data directory, as one
 // binary tree (nrbf_writer.h). Static only; all calls run on the main thread and block.
 //
-// Beyond a plain rewrite of the file, a save never leaves a truncated file behind: the new tree is
-// written to a temporary file, flushed (and fsynced, see SetDurableWrites) and renamed over the old
-// one. Before each replace the old file, if it is known to be good, becomes "<fileName>.bak". At
-// start-up an unusable file is recovered from that backup; when both are unusable the game starts
-// from the starting tree and the damaged file is kept as "<fileName>.damaged-<n>" rather than being
-// overwritten. A damaged file is reported, never thrown.
+// A save never leaves a truncated file behind. The previous file, when it is a good save, is first
+// renamed to "<fileName>.bak"; the new tree is then written to a temporary file, flushed (and
+// fsynced, see SetDurableWrites) and renamed into place. A save cut short between the two steps
+// leaves only the backup, which the next start adopts. At start-up an unusable file is recovered
+// from the backup; when both are unusable the game starts from the starting tree and the damaged
+// file is kept as "<fileName>.damaged-<n>" rather than being overwritten. A damaged file is reported,
+// never thrown.
 class SaveLoadManager {
  public:
   SaveLoadManager() = delete;

@@ -6,6 +6,7 @@
 
 #include "../support/game_fixture.h"
 #include "state/data_handler.h"
+#include "state/runtime_resources.h"
 
 using namespace game;
 
@@ -26,6 +27,7 @@ class SceneManagerTest : public GameFixture {
 };
 
 TEST_F(SceneManagerTest, SplashThenLoadingScreenThenMainMenu) {
+  ASSERT_NE(RuntimeResources::Instance(), nullptr);
   std::vector<std::string> started, loaded;
   auto t1 = CustomSceneManager::OnSceneStartLoad.Subscribe([&](std::string s) { started.push_back(s); });
   auto t2 = CustomSceneManager::OnSceneLoaded.Subscribe([&](std::string s) { loaded.push_back(s); });
@@ -47,6 +49,7 @@ TEST_F(SceneManagerTest, SplashThenLoadingScreenThenMainMenu) {
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::MainMenu);
   EXPECT_EQ(loaded, std::vector<std::string>{"MainMenue"});
   EXPECT_EQ(world.ActiveScene(), world.FindScene("MainMenue"));
+  EXPECT_FALSE(RuntimeResources::Loaded()) << "the main menu releases the catalogue";
   CustomSceneManager::OnSceneStartLoad.Unsubscribe(t1);
   CustomSceneManager::OnSceneLoaded.Unsubscribe(t2);
 }

@@ -11,6 +11,7 @@
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui_system.h"
 
 #include "scenes/register_types.h"
 
@@ -22,6 +23,7 @@ class GameFixture : public ::testing::Test {
       std::filesystem::temp_directory_path() /
       ("skylark-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
   platform::World world;
+  platform::ui::UiSystem ui{world};
 
   void SetUp() override {
     std::filesystem::remove_all(dataDir);

@@ -73,6 +73,7 @@ class Sequence {
 
 // co_await Wait(seconds): resume once that much scaled game time has passed.
 struct Wait {
+  explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const { return false; }
   void await_suspend(Sequence::Handle h) const {
@@ -85,6 +86,7 @@ struct Wait {
 
 // co_await WaitRealtime(seconds): unscaled time, for waits that must run while the game is paused.
 struct WaitRealtime {
+  explicit WaitRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const { return false; }
   void await_suspend(Sequence::Handle h) const {
@@ -107,6 +109,7 @@ struct NextFrame {
 
 // co_await WaitUntil(pred): resume on the first frame where pred() holds (checked once a frame).
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   void await_suspend(Sequence::Handle h) {

@@ -14,8 +14,8 @@ constexpr TextureId kWhiteTexture = 0;
 
 struct UiVertex {
   glm::vec2 position;  // pixels
-  glm::vec2 uv;
-  glm::u8vec4 color;  // straight (not premultiplied) alpha
+  glm::vec2 uv;        // (0, 0) is the top left of the picture, its first pixel row
+  glm::u8vec4 color;   // straight (not premultiplied) alpha
 };
 
 struct DrawCommand {

@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <new>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
+#include "state/save/flat_map.h"
 #include "state/save/nrbf_format.h"
 
 namespace game {
@@ -124,14 +126,58 @@ Object MakeObject(ObjKind kind, ClassId cls, std::size_t offset, std::int32_t id
   return o;
 }
 
+struct Meta {
+  ClassId cls = ClassId::GameData;
+  std::int32_t memberCount = 0;
+};
+
+// The parser's tables, kept from one read to the next on each thread so that a read of a save
+// allocates little more than the tree it returns.
+struct Tables {
+  std::vector<Object> objs;
+  std::vector<Value> values;
+  std::vector<std::int32_t> ints;   // primitive arrays' elements (floats as their bits)
+  std::vector<std::int32_t> elems;  // record arrays' element ids (0 for null); pair arrays' pair indices
+  FlatMap<std::int32_t, std::uint32_t, std::hash<std::int32_t>> byId;
+  FlatMap<std::int32_t, Meta, std::hash<std::int32_t>> metadata;
+  std::vector<std::int32_t> libraries;
+  FlatMap<std::uint32_t, std::uint32_t, std::hash<std::uint32_t>> jetSlots;  // object index -> jets
+  std::vector<std::shared_ptr<JetData>> jets;
+
+  void Clear() {
+    objs.clear();
+    values.clear();
+    ints.clear();
+    elems.clear();
+    byId.Clear();
+    metadata.Clear();
+    libraries.clear();
+    jetSlots.Clear();
+    jets.clear();
+  }
+};
+
 // Two passes: the records are read in stream order into flat tables, then the tree is built from
 // the root, resolving references by id. The grammar has no recursion (a record's fields refer to
 // other records by id; only a wallet pair stands inside its array, and only a string inside a
 // record), so nesting never goes deeper than that whatever the input.
 class Parser {
  public:
-  Parser(std::string_view bytes, const NrbfLimits& limits)
-      : data_(bytes.data()), size_(bytes.size()), limits_(limits) {}
+  Parser(std::string_view bytes, const NrbfLimits& limits, Tables& tables)
+      : data_(bytes.data()),
+        size_(bytes.size()),
+        limits_(limits),
+        objs_(tables.objs),
+        values_(tables.values),
+        ints_(tables.ints),
+        elems_(tables.elems),
+        byId_(tables.byId),
+        metadata_(tables.metadata),
+        libraries_(tables.libraries),
+        jetSlots_(tables.jetSlots),
+        jets_(tables.jets) {
+    tables.Clear();
+  }
 
   std::shared_ptr<GameData> Run() {
     if (size_ == 0) throw ParseError{0, "the file is empty"};
@@ -148,7 +194,7 @@ class Parser {
     if (rootId_ == 0) Fail("the stream names no root object");
     objs_.reserve(size_ / 16 + 8);
     values_.reserve(size_ / 4 + 8);
-    byId_.reserve(size_ / 16 + 8);
+    byId_.Reserve(size_ / 24 + 8);
 
     for (;;) {
       if (pos_ >= size_) throw ParseError{pos_, "the file ends before the end record (MessageEnd)"};
@@ -246,7 +292,7 @@ class Parser {
       throw ParseError{o.offset, "more than " + std::to_string(limits_.maxObjects) + " objects"};
     if (registered) {
       if (o.id == 0) throw ParseError{o.offset, "an object with id 0"};
-      if (!byId_.emplace(o.id, static_cast<std::uint32_t>(objs_.size())).second)
+      if (!byId_.TryEmplace(o.id, static_cast<std::uint32_t>(objs_.size())).second)
         throw ParseError{o.offset, "id " + std::to_string(o.id) + " is defined twice"};
     }
     objs_.push_back(o);
@@ -350,27 +396,28 @@ class Parser {
     return id;
   }
 
-  void ReadValue(const ClassSchema& s, std::size_t i) {
+  // Reads member `i` into `out`.
+  void ReadValue(const ClassSchema& s, std::size_t i, Value& out) {
     auto at = static_cast<std::uint32_t>(pos_);
     switch (s.members[i].slot) {
       case Slot::Bool: {
         std::uint8_t b = U8();
         if (b > 1) throw ParseError{at, MemberText(s, i) + " is " + Hex(b) + ", expected a Boolean (0 or 1)"};
-        values_.push_back({at, b});
+        out = {at, b};
         return;
       }
       case Slot::Int32:
       case Slot::Single:
-        values_.push_back({at, I32()});
+        out = {at, I32()};
         return;
       case Slot::String: {
         std::uint8_t t = U8();
         if (t == Code(RecordType::BinaryObjectString))
-          values_.push_back({at, ReadInlineString(at)});
+          out = {at, ReadInlineString(at)};
         else if (t == Code(RecordType::MemberReference))
-          values_.push_back({at, RefId(at)});
+          out = {at, RefId(at)};
         else if (t == Code(RecordType::ObjectNull))
-          values_.push_back({at, 0});
+          out = {at, 0};
         else
           throw ParseError{at, MemberText(s, i) +
                                    ": expected a string (BinaryObjectString, MemberReference or " +
@@ -380,9 +427,9 @@ class Parser {
       default: {
         std::uint8_t t = U8();
         if (t == Code(RecordType::MemberReference))
-          values_.push_back({at, RefId(at)});
+          out = {at, RefId(at)};
         else if (t == Code(RecordType::ObjectNull))
-          values_.push_back({at, 0});
+          out = {at, 0};
         else
           throw ParseError{
               at, MemberText(s, i) + ": expected MemberReference or ObjectNull, got " + RecordText(t)};
@@ -399,11 +446,11 @@ class Parser {
     std::int32_t memberCount = 0;
     if (t == Code(RecordType::ClassWithId)) {
       std::int32_t meta = I32();
-      auto it = metadata_.find(meta);
-      if (it == metadata_.end())
+      const Meta* known = metadata_.Find(meta);
+      if (!known)
         Fail("ClassWithId names metadata id " + std::to_string(meta) + ", which no earlier class record has");
-      s = &nrbf::Schema(it->second.cls);
-      memberCount = it->second.memberCount;
+      s = &nrbf::Schema(known->cls);
+      memberCount = known->memberCount;
       if (!inPairArray && id == rootId_ && s->id != ClassId::GameData)
         throw NoTreeFound{"a " + std::string(s->shortName)};
     } else {
@@ -418,7 +465,7 @@ class Parser {
              (s->system ? "SystemClassWithMembersAndTypes" : "ClassWithMembersAndTypes"));
       memberCount = ReadMembersInfo(*s);
       if (!system) RequireLibrary(I32());
-      if (!metadata_.emplace(id, Meta{s->id, memberCount}).second)
+      if (!metadata_.TryEmplace(id, Meta{s->id, memberCount}).second)
         Fail("id " + std::to_string(id) + " is defined twice");
     }
     if (inPairArray && s->id != ClassId::Pair)
@@ -429,8 +476,10 @@ class Parser {
     o.first = static_cast<std::uint32_t>(values_.size());
     o.count = static_cast<std::uint32_t>(memberCount);
     std::size_t index = AddObject(o, !inPairArray);
+    std::size_t base = values_.size();
+    values_.resize(base + static_cast<std::size_t>(memberCount));
     for (std::size_t i = 0; i < static_cast<std::size_t>(memberCount); ++i)
-      ReadValue(*s, i);
+      ReadValue(*s, i, values_[base + i]);
     return index;
   }
 
@@ -557,16 +606,16 @@ class Parser {
     const ClassSchema& s = nrbf::Schema(owner.cls);
     const Value& v = values_[owner.first + i];
     if (v.v == 0) return kNone;
-    auto it = byId_.find(v.v);
-    if (it == byId_.end())
+    const std::uint32_t* index = byId_.Find(v.v);
+    if (!index)
       throw ParseError{v.offset, MemberText(s, i) + " refers to id " + std::to_string(v.v) +
                                      ", which the file never defines"};
-    const Object& o = objs_[it->second];
+    const Object& o = objs_[*index];
     bool classMatters = kind == ObjKind::Record || kind == ObjKind::RecordArray;
     if (o.kind != kind || (classMatters && o.cls != cls))
       throw ParseError{v.offset, MemberText(s, i) + " refers to id " + std::to_string(v.v) + ", " +
                                      Describe(o.kind, o.cls) + ", expected " + Describe(kind, cls)};
-    return it->second;
+    return *index;
   }
 
   void UseOnce(std::size_t index, std::size_t at) {
@@ -592,12 +641,17 @@ class Parser {
     return std::string(text);
   }
 
-  IntArray Ints(const Object& o, std::size_t i) {
+  // Into `out`, reusing the storage a record's constructor gave it.
+  void Ints(const Object& o, std::size_t i, IntArray& out) {
     std::size_t index = Resolve(o, i, ObjKind::IntArray, ClassId::GameData);
-    if (index == kNone) return std::nullopt;
+    if (index == kNone) {
+      out.reset();
+      return;
+    }
     UseOnce(index, values_[o.first + i].offset);
     const Object& a = objs_[index];
-    return std::vector<std::int32_t>(ints_.begin() + a.first, ints_.begin() + a.first + a.count);
+    if (!out) out.emplace();
+    out->assign(ints_.begin() + a.first, ints_.begin() + a.first + a.count);
   }
 
   FloatArray Floats(const Object& o, std::size_t i) {
@@ -612,13 +666,23 @@ class Parser {
     return out;
   }
 
+  // A jet may be reached twice (from `jets` and as the selected jet) and is then one record; every
+  // other record is reached once.
   template <class T>
-  std::shared_ptr<T> Built(std::size_t index) {
-    if (built_[index]) return std::static_pointer_cast<T>(built_[index]);
-    auto p = std::make_shared<T>();
-    built_[index] = p;
-    Fill(*p, objs_[index]);
-    return p;
+  std::shared_ptr<T> Make(std::size_t index) {
+    if constexpr (std::is_same_v<T, JetData>) {
+      auto [slot, inserted] =
+          jetSlots_.TryEmplace(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(jets_.size()));
+      if (!inserted) return jets_[*slot];
+      auto jet = std::make_shared<JetData>();
+      jets_.push_back(jet);
+      Fill(*jet, objs_[index]);
+      return jet;
+    } else {
+      auto p = std::make_shared<T>();
+      Fill(*p, objs_[index]);
+      return p;
+    }
   }
 
   template <class T>
@@ -626,7 +690,7 @@ class Parser {
     std::size_t index = Resolve(o, i, ObjKind::Record, cls);
     if (index == kNone) return nullptr;
     if (!mayShare) UseOnce(index, values_[o.first + i].offset);
-    return Built<T>(index);
+    return Make<T>(index);
   }
 
   template <class T>
@@ -643,19 +707,18 @@ class Parser {
         out.push_back(nullptr);
         continue;
       }
-      std::string element = "element " + std::to_string(k) + " of the " +
-                            std::string(nrbf::Schema(cls).name) + " array id " + std::to_string(a.id);
-      auto it = byId_.find(id);
-      if (it == byId_.end())
-        throw ParseError{a.offset,
-                         element + " refers to id " + std::to_string(id) + ", which the file never defines"};
-      const Object& e = objs_[it->second];
+      auto element = [&] {
+        return "element " + std::to_string(k) + " of the " + std::string(nrbf::Schema(cls).name) +
+               " array id " + std::to_string(a.id) + " refers to id " + std::to_string(id);
+      };
+      const std::uint32_t* found = byId_.Find(id);
+      if (!found) throw ParseError{a.offset, element() + ", which the file never defines"};
+      const Object& e = objs_[*found];
       if (e.kind != ObjKind::Record || e.cls != cls)
-        throw ParseError{a.offset, element + " refers to id " + std::to_string(id) + ", " +
-                                       Describe(e.kind, e.cls) + ", expected " +
+        throw ParseError{a.offset, element() + ", " + Describe(e.kind, e.cls) + ", expected " +
                                        Describe(ObjKind::Record, cls)};
-      UseOnce(it->second, a.offset);
-      out.push_back(Built<T>(it->second));
+      UseOnce(*found, a.offset);
+      out.push_back(Make<T>(*found));
     }
     return out;
   }
@@ -695,7 +758,7 @@ class Parser {
 
   void Fill(GameData& g, const Object& o) {
     g.version = Float(o, 0);
-    g.wheelPrizes = Ints(o, 1);
+    Ints(o, 1, g.wheelPrizes);
     g.selectedJetIndex = Int(o, 2);
     g.selectedLevelIndex = Int(o, 3);
     g.selectedChapterIndex = Int(o, 4);
@@ -754,7 +817,7 @@ class Parser {
     l.l_unlocked = Bool(o, 2);
     l.l_cleared = Bool(o, 3);
     l.stars = Int(o, 4);
-    l.l_stars = Ints(o, 5);
+    Ints(o, 5, l.l_stars);
   }
   void Fill(GameSettings& s, const Object& o) {
     s.quality = Int(o, 0);
@@ -764,20 +827,13 @@ class Parser {
   }
 
   std::shared_ptr<GameData> Build() {
-    auto it = byId_.find(rootId_);
-    if (it == byId_.end())
-      throw ParseError{0, "the root object (id " + std::to_string(rootId_) + ") is never defined"};
-    const Object& root = objs_[it->second];
+    const std::uint32_t* index = byId_.Find(rootId_);
+    if (!index) throw ParseError{0, "the root object (id " + std::to_string(rootId_) + ") is never defined"};
+    const Object& root = objs_[*index];
     if (root.kind != ObjKind::Record || root.cls != ClassId::GameData)
       throw NoTreeFound{Describe(root.kind, root.cls)};
-    built_.assign(objs_.size(), nullptr);
-    return Built<GameData>(it->second);
+    return Make<GameData>(*index);
   }
-
-  struct Meta {
-    ClassId cls;
-    std::int32_t memberCount;
-  };
 
   const char* data_;
   std::size_t size_;
@@ -786,16 +842,17 @@ class Parser {
   const char* recordName_ = "record";
   const NrbfLimits& limits_;
   std::int32_t rootId_ = 0;
-  std::vector<Object> objs_;
-  std::vector<Value> values_;
-  std::vector<std::int32_t> ints_;   // primitive arrays' elements (floats as their bits)
-  std::vector<std::int32_t> elems_;  // record arrays' element ids (0 for null); pair arrays' pair indices
-  std::unordered_map<std::int32_t, std::uint32_t> byId_;
-  std::unordered_map<std::int32_t, Meta> metadata_;
-  std::vector<std::int32_t> libraries_;
+  std::vector<Object>& objs_;
+  std::vector<Value>& values_;
+  std::vector<std::int32_t>& ints_;
+  std::vector<std::int32_t>& elems_;
+  FlatMap<std::int32_t, std::uint32_t, std::hash<std::int32_t>>& byId_;
+  FlatMap<std::int32_t, Meta, std::hash<std::int32_t>>& metadata_;
+  std::vector<std::int32_t>& libraries_;
+  FlatMap<std::uint32_t, std::uint32_t, std::hash<std::uint32_t>>& jetSlots_;
+  std::vector<std::shared_ptr<JetData>>& jets_;
   std::size_t totalElements_ = 0;
   std::size_t treeStringBytes_ = 0;
-  std::vector<std::shared_ptr<void>> built_;
 };
 
 }  // namespace
@@ -803,7 +860,12 @@ class Parser {
 NrbfReadResult NrbfReader::Read(std::string_view bytes, const NrbfLimits& limits) {
   NrbfReadResult r;
   try {
-    Parser parser(bytes, limits);
+    thread_local Tables tables;
+    struct Release {
+      Tables& t;
+      ~Release() { t.Clear(); }  // the tables must not keep records of the tree alive
+    } release{tables};
+    Parser parser(bytes, limits, tables);
     r.data = parser.Run();
     r.status = NrbfStatus::Ok;
   } catch (const ParseError& e) {

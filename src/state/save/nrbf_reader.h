@@ -13,8 +13,8 @@ namespace game {
 // far above any real save and keep a hostile file from costing much memory or time.
 struct NrbfLimits {
   std::size_t maxStringBytes = std::size_t{1} << 20;         // one string
-  std::size_t maxArrayLength = std::size_t{1} << 20;         // elements of one array
-  std::size_t maxTotalArrayElements = std::size_t{1} << 21;  // elements of all arrays together
+  std::size_t maxArrayLength = std::size_t{1} << 16;         // elements of one array
+  std::size_t maxTotalArrayElements = std::size_t{1} << 20;  // elements of all arrays together
   std::size_t maxObjects = std::size_t{1} << 20;             // records with an id, strings included
   std::size_t maxLibraries = 16;
   std::size_t maxDictionaryEntries = 4096;

@@ -1,14 +1,16 @@
 #include "state/save/nrbf_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "state/save/flat_map.h"
 #include "state/save/nrbf_format.h"
 
 namespace game {
@@ -22,8 +24,8 @@ using nrbf::RecordType;
 // because a record and its first field share an address.
 enum class Tag : std::uint8_t { Record, Array, String, Dictionary, Pairs, Comparer, Library };
 struct Key {
-  const void* p;
-  Tag tag;
+  const void* p = nullptr;
+  Tag tag = Tag::Record;
   bool operator==(const Key&) const = default;
 };
 struct KeyHash {
@@ -33,7 +35,7 @@ struct KeyHash {
 };
 
 struct PoolKey {
-  const void* scope;
+  const void* scope = nullptr;
   std::string_view text;
   bool operator==(const PoolKey&) const = default;
 };
@@ -59,15 +61,16 @@ class Emitter {
  public:
   void Run(const GameData& root, std::string& out) {
     out_ = &out;
-    out.clear();
+    length_ = 0;
+    out.resize(std::max<std::size_t>(out.capacity(), 8192));
     nextId_ = 1;
     hasPrev_ = false;
-    ids_.clear();
+    ids_.Clear();
     metadata_.fill(std::nullopt);
     libraryId_ = 0;
     queue_.clear();
-    scopes_.clear();
-    pool_.clear();
+    scopes_.Clear();
+    pool_.Clear();
 
     bool isNew = false;
     std::int32_t rootId = GetId({&root, Tag::Record}, isNew);
@@ -82,16 +85,27 @@ class Emitter {
       WritePending(p);
     }
     Byte(static_cast<std::uint8_t>(RecordType::MessageEnd));
+    out.resize(length_);
   }
 
  private:
   // --- bytes -----------------------------------------------------------------------------------
-  void Byte(std::uint8_t b) { out_->push_back(static_cast<char>(b)); }
+  // Room for `n` more bytes: the string is sized ahead and trimmed at the end, which is much
+  // cheaper than appending byte by byte.
+  char* Room(std::size_t n) {
+    if (out_->size() - length_ < n) out_->resize(std::max(out_->size() * 2, length_ + n));
+    char* p = out_->data() + length_;
+    length_ += n;
+    return p;
+  }
+  void Byte(std::uint8_t b) { *Room(1) = static_cast<char>(b); }
   void I32(std::int32_t v) {
     auto u = static_cast<std::uint32_t>(v);
-    char b[4] = {static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),
-                 static_cast<char>((u >> 16) & 0xff), static_cast<char>(u >> 24)};
-    out_->append(b, 4);
+    char* p = Room(4);
+    p[0] = static_cast<char>(u & 0xff);
+    p[1] = static_cast<char>((u >> 8) & 0xff);
+    p[2] = static_cast<char>((u >> 16) & 0xff);
+    p[3] = static_cast<char>(u >> 24);
   }
   void F32(float v) { I32(std::bit_cast<std::int32_t>(v)); }
   void Bool(bool v) { Byte(v ? 1 : 0); }
@@ -102,7 +116,7 @@ class Emitter {
       n >>= 7;
     }
     Byte(static_cast<std::uint8_t>(n));
-    out_->append(s);
+    if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
   }
   void Reference(std::int32_t id) {
     Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
@@ -131,12 +145,12 @@ class Emitter {
       return prevId_;
     }
     std::int32_t next = nextId_++;
-    auto [it, inserted] = ids_.try_emplace(key, next);
+    auto [id, inserted] = ids_.TryEmplace(key, next);
     isNew = inserted;
     hasPrev_ = true;
     prev_ = key;
-    prevId_ = it->second;
-    return it->second;
+    prevId_ = *id;
+    return *id;
   }
   // A struct is written inline under a negative number of its own.
   std::int32_t ValueTypeId() { return -(nextId_++); }
@@ -200,14 +214,14 @@ class Emitter {
 
   // --- member values -----------------------------------------------------------------------------
   const void* ScopeOf(const void* record) const {
-    auto it = scopes_.find(record);
-    return it == scopes_.end() ? record : it->second;
+    const void* const* scope = scopes_.Find(record);
+    return scope ? *scope : record;
   }
 
   void String(const std::string& s, const void* scope) {
-    auto [it, inserted] = pool_.try_emplace(PoolKey{scope, s}, &s);
+    const std::string* canonical = *pool_.TryEmplace(PoolKey{scope, s}, &s).first;
     bool isNew = false;
-    std::int32_t id = GetId({it->second, Tag::String}, isNew);
+    std::int32_t id = GetId({canonical, Tag::String}, isNew);
     if (!isNew) {
       Reference(id);
       return;
@@ -317,7 +331,7 @@ class Emitter {
       }
       Nulls(nulls);
       nulls = 0;
-      scopes_.try_emplace(e.get(), &v);
+      scopes_.TryEmplace(e.get(), &v);
       Reference(Schedule({e.get(), Tag::Record}, Kind::Record, p.cls, e.get()));
     }
     Nulls(nulls);
@@ -445,16 +459,17 @@ class Emitter {
   }
 
   std::string* out_ = nullptr;
+  std::size_t length_ = 0;
   std::int32_t nextId_ = 1;
   bool hasPrev_ = false;
   Key prev_{nullptr, Tag::Record};
   std::int32_t prevId_ = 0;
-  std::unordered_map<Key, std::int32_t, KeyHash> ids_;
+  FlatMap<Key, std::int32_t, KeyHash> ids_;
   std::array<std::optional<std::int32_t>, nrbf::kClassCount> metadata_;
   std::int32_t libraryId_ = 0;
   std::vector<Pending> queue_;
-  std::unordered_map<const void*, const void*> scopes_;  // record -> the array holding it
-  std::unordered_map<PoolKey, const std::string*, PoolHash> pool_;
+  FlatMap<const void*, const void*, std::hash<const void*>> scopes_;  // record -> the array holding it
+  FlatMap<PoolKey, const std::string*, PoolHash> pool_;
 };
 
 bool IsPrime(std::int64_t n) {

@@ -1,0 +1,81 @@
+#include "platform/ui/rect_layout.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+
+namespace platform::ui {
+namespace {
+std::uint64_t gPass = 0;
+}
+
+glm::vec2 LayoutFrame::ToLocal(glm::vec2 screen) const {
+  const glm::vec3 p = glm::inverse(toScreen) * glm::vec3(screen, 1.0f);
+  return {p.x, p.y};
+}
+
+glm::vec4 LayoutFrame::ScreenBounds() const {
+  const glm::vec2 a = ToScreen(rect.min);
+  const glm::vec2 b = ToScreen(rect.Max());
+  const glm::vec2 c = ToScreen({rect.min.x, rect.Max().y});
+  const glm::vec2 d = ToScreen({rect.Max().x, rect.min.y});
+  const glm::vec2 lo = glm::min(glm::min(a, b), glm::min(c, d));
+  const glm::vec2 hi = glm::max(glm::max(a, b), glm::max(c, d));
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+glm::vec2 RectLayout::AnchoredPosition() const {
+  const glm::vec3& p = GetTransform().localPosition;
+  return {p.x, p.y};
+}
+
+void RectLayout::SetAnchoredPosition(glm::vec2 position) {
+  glm::vec3& p = GetTransform().localPosition;
+  p.x = position.x;
+  p.y = position.y;
+}
+
+LayoutFrame RectLayout::ComputeFrame(const LayoutFrame& parent) const {
+  const Transform& t = GetTransform();
+  const glm::vec2 parentSize = parent.rect.size;
+  const glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
+  const glm::vec2 anchorPoint = parent.rect.min + glm::mix(anchorMin, anchorMax, pivot) * parentSize;
+  const glm::vec2 origin = anchorPoint + AnchoredPosition();
+
+  // The transform's rotation and scale, seen from the front (the UI plane is x, y).
+  const glm::vec3 ex = t.localRotation * glm::vec3(t.localScale.x, 0.0f, 0.0f);
+  const glm::vec3 ey = t.localRotation * glm::vec3(0.0f, t.localScale.y, 0.0f);
+  const glm::mat3 toParent(glm::vec3(ex.x, ex.y, 0.0f), glm::vec3(ey.x, ey.y, 0.0f), glm::vec3(origin, 1.0f));
+
+  LayoutFrame f;
+  f.rect.min = -pivot * size;
+  f.rect.size = size;
+  f.toScreen = parent.toScreen * toParent;
+  f.pixelsPerUnit = glm::length(glm::vec2(f.toScreen[0]));
+  return f;
+}
+
+LayoutRect RectLayout::BoundsInParent(const LayoutRect& parent) const {
+  const glm::vec2 size = (anchorMax - anchorMin) * parent.size + sizeDelta;
+  const glm::vec2 origin =
+      parent.min + glm::mix(anchorMin, anchorMax, pivot) * parent.size + AnchoredPosition();
+  const glm::vec2 scale(GetTransform().localScale);
+  const glm::vec2 a = origin + (-pivot * size) * scale;
+  const glm::vec2 b = origin + ((1.0f - pivot) * size) * scale;
+  const glm::vec2 lo = glm::min(a, b);
+  return {lo, glm::max(a, b) - lo};
+}
+
+const RectLayout* FindLayout(const SceneObject& object) {
+  return object.GetComponentInParent<RectLayout>();
+}
+
+std::uint64_t RectLayout::CurrentPass() {
+  return gPass;
+}
+void RectLayout::BeginPass() {
+  ++gPass;
+}
+
+}  // namespace platform::ui

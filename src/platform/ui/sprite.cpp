@@ -1,0 +1,104 @@
+#include "platform/ui/sprite.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/app/file_io.h"
+#include "platform/core/log.h"
+#include "platform/data/scene_loader.h"
+#include "platform/ui/image_registry.h"
+
+// Our own copy of the decoder, with internal linkage, so it cannot clash with another user of stb.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-function"
+#else
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#else
+#pragma GCC diagnostic pop
+#endif
+
+namespace platform::ui {
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+struct Entry {
+  Image image;
+  Sprite sprite;
+};
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+std::unordered_map<std::string, std::unique_ptr<Entry>, StringHash, std::equal_to<>>& Cache() {
+  static std::unordered_map<std::string, std::unique_ptr<Entry>, StringHash, std::equal_to<>> cache;
+  return cache;
+}
+
+bool SafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i)
+    if (name[i] == '.' && name[i + 1] == '.') return false;
+  return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+// Loads into `e`; returns an empty string or what went wrong.
+std::string Load(const std::filesystem::path& file, Entry& e) {
+  std::string err;
+  auto bytes = files::ReadWhole(file, kMaxFileBytes, &err);
+  if (!bytes) return err;
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int len = static_cast<int>(bytes->size());
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &n))
+    return std::string("not a picture: ") + stbi_failure_reason();
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+    return std::to_string(w) + "x" + std::to_string(h) + " is beyond the " + std::to_string(kMaxSide) +
+           " pixel limit";
+  stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &n, 4);
+  if (!pixels) return std::string("cannot decode: ") + stbi_failure_reason();
+  e.image.width = w;
+  e.image.height = h;
+  e.image.channels = 4;
+  e.image.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(pixels);
+  return {};
+}
+
+}  // namespace
+
+const Sprite& FindSprite(std::string_view name) {
+  const std::filesystem::path file = ContentDirectory() / "textures" / (std::string(name) + ".png");
+  const std::string key = file.string();
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second->sprite;
+
+  auto entry = std::make_unique<Entry>();
+  const std::string err =
+      SafeName(name) ? Load(file, *entry) : "the name must stay inside the textures folder";
+  if (err.empty()) {
+    entry->sprite.texture = RegisterImage(&entry->image);
+    entry->sprite.size = {entry->image.width, entry->image.height};
+    entry->sprite.loaded = true;
+  } else {
+    log::Error("ui: sprite \"" + std::string(name) + "\" (" + key + "): " + err +
+               "; drawing a plain rectangle");
+  }
+  return cache.emplace(key, std::move(entry)).first->second->sprite;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,25 @@
+#include "state/player_run_time_data.h"
+
+#include "platform/core/world.h"
+
+#include "state/data_handler.h"
+#include "state/statics.h"
+
+namespace game {
+
+void PlayerRunTimeData::OnCreate() {
+  if (instance && instance.Get() != this) {
+    platform::Destroy(Owner());
+    return;
+  }
+  instance = this;
+}
+
+void PlayerRunTimeData::SavePlayerData() {
+  const Statics* statics = Statics::Instance();
+  if (!DataHandler::instance || !statics) return;
+  DataHandler::instance->IncreamentData(statics->cash, coinGaned);
+  DataHandler::instance->IncreamentData(statics->gold, goldGained);
+}
+
+}  // namespace game
