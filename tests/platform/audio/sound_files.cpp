@@ -25,7 +25,7 @@ void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
   if (body.size() % 2) b.push_back(0);
 }
 
-Bytes FormatChunkBody(const WavSpec& s) {
+Bytes FormatChunkBody(const WavFormat& s) {
   const std::uint32_t align =
       s.blockAlign >= 0 ? static_cast<std::uint32_t>(s.blockAlign) : s.channels * s.bits / 8u;
   const std::uint32_t rate = s.byteRate >= 0 ? static_cast<std::uint32_t>(s.byteRate) : s.sampleRate * align;
@@ -47,9 +47,9 @@ Bytes Riff(const Bytes& chunks) {
   return b;
 }
 
-Bytes Wav(const WavSpec& spec, const Bytes& data) {
+Bytes Wav(const WavFormat& format, const Bytes& data) {
   Bytes chunks;
-  PutChunk(chunks, "fmt ", FormatChunkBody(spec));
+  PutChunk(chunks, "fmt ", FormatChunkBody(format));
   PutChunk(chunks, "data", data);
   return Riff(chunks);
 }

@@ -10,7 +10,7 @@ namespace test_audio {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct WavSpec {
+struct WavFormat {
   std::uint16_t format = 1;
   std::uint16_t channels = 1;
   std::uint32_t sampleRate = 44100;
@@ -24,11 +24,11 @@ void Put16(Bytes& b, std::uint16_t v);
 void Put32(Bytes& b, std::uint32_t v);
 // A chunk: tag, size, body, and the pad byte an odd body needs.
 void PutChunk(Bytes& b, const char* tag, const Bytes& body);
-Bytes FormatChunkBody(const WavSpec& spec);
+Bytes FormatChunkBody(const WavFormat& format);
 // RIFF/WAVE around the given chunks (already laid out).
 Bytes Riff(const Bytes& chunks);
-// A complete WAV of `spec` holding `data` as its sample bytes.
-Bytes Wav(const WavSpec& spec, const Bytes& data);
+// A complete WAV of `format` holding `data` as its sample bytes.
+Bytes Wav(const WavFormat& format, const Bytes& data);
 // 16-bit samples as little-endian bytes.
 Bytes Pcm16(const std::vector<std::int16_t>& samples);
 
