@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/app_services.h"
+#include "platform/audio/audio_system.h"
 #include "platform/app/console.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/runner.h"
@@ -68,6 +69,8 @@ int Play(const LaunchOptions& o) {
 
   platform::World world;
   platform::ui::UiSystem ui(world);
+  using platform::audio::AudioSystem;
+  AudioSystem audio(world, AudioSystem::OpenBackend(o.headless ? AudioSystem::Output::Null : AudioSystem::Output::Device));
   // Until the window lands every run is headless: input comes from the console alone.
   platform::input::InputService input(world, {platform::input::InputService::Devices::None, {}});
   platform::InstallSceneSource(world);

@@ -1,5 +1,6 @@
 #include "scenes/register_types.h"
 
+#include "audio/register_audio_types.h"
 #include "platform/data/configured_event.h"
 #include "platform/data/field_codec.h"
 #include "platform/ui/register_ui_types.h"
@@ -65,6 +66,7 @@ void RegisterScenes() {
 
 void RegisterGameTypes() {
   platform::ui::RegisterUiTypes();
+  RegisterAudioTypes();
   RegisterState();
   RegisterScenes();
 }

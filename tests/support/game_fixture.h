@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/app/app_services.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/world.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
@@ -24,6 +25,8 @@ class GameFixture : public ::testing::Test {
       ("skylark-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
   platform::World world;
   platform::ui::UiSystem ui{world};
+  platform::audio::AudioSystem audio{world, platform::audio::AudioSystem::OpenBackend(
+                                                platform::audio::AudioSystem::Output::Null)};
 
   void SetUp() override {
     std::filesystem::remove_all(dataDir);
