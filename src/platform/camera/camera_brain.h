@@ -24,9 +24,9 @@ enum class BlendStyle : std::uint8_t { Cut, EaseInOut, EaseIn, EaseOut, Linear }
 // world pose and the lens's field of view. Without a live virtual camera the view stays where it is.
 class CameraBrain : public Component {
  public:
-  BlendStyle defaultBlendStyle = BlendStyle::EaseInOut;
-  float defaultBlendTime = 2.0f;  // seconds; 0 cuts
-  bool ignoreTimeScale = false;   // blends in unscaled time
+  BlendStyle defaultBlendStyle = BlendStyle::EaseInOut;  // curve of every camera switch
+  float defaultBlendTime = 2.0f;                         // seconds; 0 cuts
+  bool ignoreTimeScale = false;                          // blends in unscaled time
 
   // The camera shown (blended towards, during a blend), or nullptr.
   VirtualCamera* LiveCamera() const { return live_.Get(); }

@@ -10,7 +10,7 @@ namespace platform::camera {
 // open path and goes round a looped one.
 class PathCart : public Component {
  public:
-  Ref<Path> path;
+  Ref<Path> path;         // the route; empty: the cart stays put
   float speed = 0.0f;     // metres per second along the path; negative runs backwards
   float position = 0.0f;  // metres from the path's first waypoint
 

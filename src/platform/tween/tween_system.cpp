@@ -148,6 +148,7 @@ Handle TweenSystem::Start(const Spec& spec) {
   s.tag = ++gNextTag;
   s.alive = true;
   s.spec = spec;
+  if (!(std::isfinite(s.spec.duration) && s.spec.duration > 0.0f)) s.spec.duration = 0.0f;
   s.ease = DefaultEase();
   order_.push_back(index);
   return Handle(index, s.tag);
@@ -186,8 +187,11 @@ void TweenSystem::Step(std::uint32_t index, float dt) {
   if (s.elapsed < s.delay) return;
   if (!s.started) Begin(s, *target);
 
-  const float t = s.elapsed - s.delay;
   const float d = s.spec.duration;
+  // A tween that loops for ever drops whole pairs of loops, so its clock keeps its precision.
+  if (s.loops < 0 && d > 0.0f && s.elapsed - s.delay >= 2.0f * d)
+    s.elapsed -= 2.0f * d * std::floor((s.elapsed - s.delay) / (2.0f * d));
+  const float t = s.elapsed - s.delay;
   bool done = false;
   float p = 1.0f;
   int loop = 0;
@@ -196,7 +200,7 @@ void TweenSystem::Step(std::uint32_t index, float dt) {
     loop = s.loops > 0 ? s.loops - 1 : 0;
   } else {
     loop = static_cast<int>(t / d);
-    p = (t - static_cast<float>(loop) * d) / d;
+    p = std::clamp((t - static_cast<float>(loop) * d) / d, 0.0f, 1.0f);
   }
   Apply(s, *target, p, loop);
   if (done) Finish(index);
