@@ -11,19 +11,19 @@ Ease gDefaultEase = Ease::OutQuad;
 using Property = TweenSystem::Property;
 using Motion = TweenSystem::Motion;
 
-TweenSystem::Spec TransformSpec(Transform& target, Property property, Motion motion, const glm::vec3& goal,
-                                float duration) {
-  TweenSystem::Spec spec;
-  spec.property = property;
-  spec.motion = motion;
-  spec.target = target.Owner().Id();
-  spec.goal = glm::vec4(goal, 0.0f);
-  spec.duration = duration;
-  return spec;
+TweenSystem::Setup TransformSetup(Transform& target, Property property, Motion motion, const glm::vec3& goal,
+                                  float duration) {
+  TweenSystem::Setup setup;
+  setup.property = property;
+  setup.motion = motion;
+  setup.target = target.Owner().Id();
+  setup.goal = glm::vec4(goal, 0.0f);
+  setup.duration = duration;
+  return setup;
 }
 
-Handle Start(const TweenSystem::Spec& spec) {
-  return TweenSystem::Current().Start(spec);
+Handle Start(const TweenSystem::Setup& setup) {
+  return TweenSystem::Current().Start(setup);
 }
 
 TweenSystem::Slot* Lookup(const Handle& h) {
@@ -34,30 +34,30 @@ TweenSystem::Slot* Lookup(const Handle& h) {
 Handle MoveAxis(Transform& target, int axis, float value, float duration) {
   glm::vec3 goal(0.0f);
   goal[axis] = value;
-  auto spec = TransformSpec(target, Property::LocalPosition, Motion::To, goal, duration);
-  spec.axes = static_cast<std::uint8_t>(1u << axis);
-  return Start(spec);
+  auto setup = TransformSetup(target, Property::LocalPosition, Motion::To, goal, duration);
+  setup.axes = static_cast<std::uint8_t>(1u << axis);
+  return Start(setup);
 }
 
 Handle Punch(Transform& target, Property property, const glm::vec3& punch, float duration, int vibrato,
              float elasticity) {
-  auto spec = TransformSpec(target, property, Motion::Punch, glm::vec3(0.0f), duration);
-  spec.amount = punch;
-  spec.vibrato = vibrato;
-  spec.elasticity = elasticity;
-  return Start(spec);
+  auto setup = TransformSetup(target, property, Motion::Punch, glm::vec3(0.0f), duration);
+  setup.amount = punch;
+  setup.vibrato = vibrato;
+  setup.elasticity = elasticity;
+  return Start(setup);
 }
 
 Handle Shake(Transform& target, Property property, float duration, const glm::vec3& strength, int vibrato,
              float randomness, bool snapping, bool fadeOut, ShakeRandomness mode) {
-  auto spec = TransformSpec(target, property, Motion::Shake, glm::vec3(0.0f), duration);
-  spec.amount = strength;
-  spec.vibrato = vibrato;
-  spec.randomness = randomness;
-  spec.snapping = snapping;
-  spec.fadeOut = fadeOut;
-  spec.randomnessMode = mode;
-  return Start(spec);
+  auto setup = TransformSetup(target, property, Motion::Shake, glm::vec3(0.0f), duration);
+  setup.amount = strength;
+  setup.vibrato = vibrato;
+  setup.randomness = randomness;
+  setup.snapping = snapping;
+  setup.fadeOut = fadeOut;
+  setup.randomnessMode = mode;
+  return Start(setup);
 }
 
 }  // namespace
@@ -115,11 +115,11 @@ bool Handle::IsActive() const {
 }
 
 Handle Move(Transform& target, const glm::vec3& worldPosition, float duration) {
-  return Start(TransformSpec(target, Property::Position, Motion::To, worldPosition, duration));
+  return Start(TransformSetup(target, Property::Position, Motion::To, worldPosition, duration));
 }
 
 Handle LocalMove(Transform& target, const glm::vec3& localPosition, float duration) {
-  return Start(TransformSpec(target, Property::LocalPosition, Motion::To, localPosition, duration));
+  return Start(TransformSetup(target, Property::LocalPosition, Motion::To, localPosition, duration));
 }
 
 Handle LocalMoveX(Transform& target, float x, float duration) {
@@ -133,25 +133,25 @@ Handle LocalMoveZ(Transform& target, float z, float duration) {
 }
 
 Handle Rotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-  auto spec = TransformSpec(target, Property::Rotation, Motion::To, eulerDegrees, duration);
-  spec.rotateMode = mode;
-  return Start(spec);
+  auto setup = TransformSetup(target, Property::Rotation, Motion::To, eulerDegrees, duration);
+  setup.rotateMode = mode;
+  return Start(setup);
 }
 
 Handle LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
-  auto spec = TransformSpec(target, Property::LocalRotation, Motion::To, eulerDegrees, duration);
-  spec.rotateMode = mode;
-  return Start(spec);
+  auto setup = TransformSetup(target, Property::LocalRotation, Motion::To, eulerDegrees, duration);
+  setup.rotateMode = mode;
+  return Start(setup);
 }
 
 Handle LookAt(Transform& target, const glm::vec3& worldPoint, float duration, const glm::vec3& up) {
-  auto spec = TransformSpec(target, Property::Rotation, Motion::LookAt, worldPoint, duration);
-  spec.amount = up;
-  return Start(spec);
+  auto setup = TransformSetup(target, Property::Rotation, Motion::LookAt, worldPoint, duration);
+  setup.amount = up;
+  return Start(setup);
 }
 
 Handle Scale(Transform& target, const glm::vec3& localScale, float duration) {
-  return Start(TransformSpec(target, Property::LocalScale, Motion::To, localScale, duration));
+  return Start(TransformSetup(target, Property::LocalScale, Motion::To, localScale, duration));
 }
 
 Handle Scale(Transform& target, float uniformScale, float duration) {
@@ -191,13 +191,13 @@ Handle ShakeScale(Transform& target, float duration, const glm::vec3& strength, 
 
 namespace detail {
 Handle StartValue(Component& target, const ValueAccess& access, const glm::vec4& goal, float duration) {
-  TweenSystem::Spec spec;
-  spec.property = Property::Value;
-  spec.target = target.Id();
-  spec.goal = goal;
-  spec.duration = duration;
-  spec.access = access;
-  return Start(spec);
+  TweenSystem::Setup setup;
+  setup.property = Property::Value;
+  setup.target = target.Id();
+  setup.goal = goal;
+  setup.duration = duration;
+  setup.access = access;
+  return Start(setup);
 }
 }  // namespace detail
 

@@ -58,7 +58,10 @@ class Handle {
   // The goal is an offset from the start value (for rotations: a rotation applied after the start).
   Handle& SetRelative(bool relative = true);
   // Ends every other tween on the same target and property (position, rotation, scale or the same
-  // value setter), so only this one writes it. Without this, tweens on one property all run.
+  // value setter), so only this one writes it. Without this, tweens on one property all run and the
+  // newest writes last. Code that restarts a tween every physics step (control surfaces) should replace:
+  // the view is much the same, but one tween stays alive instead of one per step, and no older tween
+  // with a longer duration takes over once the restarts stop.
   Handle& ReplaceOthers();
   // Fires once, on the main thread in the tween stage, when the tween reaches its end (not when it is
   // killed or its target dies). The callback may start and kill tweens; its own tween has already ended.

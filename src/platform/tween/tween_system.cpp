@@ -32,7 +32,7 @@ bool IsRotation(TweenSystem::Property p) {
 }
 
 // Which tweens compete for the same value: world and local forms of one transform property count as one.
-int Channel(const TweenSystem::Spec& s) {
+int Channel(const TweenSystem::Setup& s) {
   switch (s.property) {
     case TweenSystem::Property::LocalPosition:
     case TweenSystem::Property::Position:
@@ -73,7 +73,7 @@ glm::vec3 RandomUnit() {
 }
 
 glm::vec3 DrawShakePoint(TweenSystem::Slot& s, int k, int points) {
-  const TweenSystem::Spec& spec = s.spec;
+  const TweenSystem::Setup& setup = s.setup;
   glm::vec3 dir;
   if (k == 0) {
     dir = RandomUnit();
@@ -83,19 +83,19 @@ glm::vec3 DrawShakePoint(TweenSystem::Slot& s, int k, int points) {
     glm::vec3 axis = glm::cross(back, RandomUnit());
     if (glm::dot(axis, axis) < 1e-8f) axis = glm::cross(back, glm::vec3(0, 1, 0));
     if (glm::dot(axis, axis) < 1e-8f) axis = glm::vec3(1, 0, 0);
-    const float limit = std::clamp(spec.randomness, 0.0f, 180.0f);
+    const float limit = std::clamp(setup.randomness, 0.0f, 180.0f);
     const float angle = glm::radians(random::Range(-limit, limit));
     dir = glm::angleAxis(angle, glm::normalize(axis)) * back;
   }
   s.shakeDir = dir;
-  const float length = spec.randomnessMode == ShakeRandomness::Full ? random::Value() : 1.0f;
-  const float fade = spec.fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(points) : 1.0f;
-  return dir * spec.amount * (length * fade);
+  const float length = setup.randomnessMode == ShakeRandomness::Full ? random::Value() : 1.0f;
+  const float fade = setup.fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(points) : 1.0f;
+  return dir * setup.amount * (length * fade);
 }
 
 // Walks the shake's points: rest, point 0 .. point n-1, rest, one segment per step of the progress.
 glm::vec3 ShakeOffset(TweenSystem::Slot& s, float p, int loop) {
-  const int points = std::max(1, s.spec.vibrato);
+  const int points = std::max(1, s.setup.vibrato);
   const int segments = points + 1;
   if (loop != s.shakeLoop) {
     s.shakeLoop = loop;
@@ -111,7 +111,7 @@ glm::vec3 ShakeOffset(TweenSystem::Slot& s, float p, int loop) {
   }
   if (p >= 1.0f) return glm::vec3(0.0f);
   const glm::vec3 v = glm::mix(s.shakeFrom, s.shakeTo, x - static_cast<float>(segment));
-  return s.spec.snapping ? glm::round(v) : v;
+  return s.setup.snapping ? glm::round(v) : v;
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ TweenSystem* TweenSystem::Existing() {
   return gCurrent;
 }
 
-Handle TweenSystem::Start(const Spec& spec) {
+Handle TweenSystem::Start(const Setup& setup) {
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -147,8 +147,8 @@ Handle TweenSystem::Start(const Spec& spec) {
   s = Slot{};
   s.tag = ++gNextTag;
   s.alive = true;
-  s.spec = spec;
-  if (!(std::isfinite(s.spec.duration) && s.spec.duration > 0.0f)) s.spec.duration = 0.0f;
+  s.setup = setup;
+  if (!(std::isfinite(s.setup.duration) && s.setup.duration > 0.0f)) s.setup.duration = 0.0f;
   s.ease = DefaultEase();
   order_.push_back(index);
   return Handle(index, s.tag);
@@ -178,7 +178,7 @@ void TweenSystem::Update() {
 
 void TweenSystem::Step(std::uint32_t index, float dt) {
   Slot& s = pool_[index];
-  Object* target = Object::Resolve(s.spec.target);
+  Object* target = Object::Resolve(s.setup.target);
   if (!target) {
     s.alive = false;  // the target is gone: end without a word
     return;
@@ -187,7 +187,7 @@ void TweenSystem::Step(std::uint32_t index, float dt) {
   if (s.elapsed < s.delay) return;
   if (!s.started) Begin(s, *target);
 
-  const float d = s.spec.duration;
+  const float d = s.setup.duration;
   // A tween that loops for ever drops whole pairs of loops, so its clock keeps its precision.
   if (s.loops < 0 && d > 0.0f && s.elapsed - s.delay >= 2.0f * d)
     s.elapsed -= 2.0f * d * std::floor((s.elapsed - s.delay) / (2.0f * d));
@@ -208,33 +208,33 @@ void TweenSystem::Step(std::uint32_t index, float dt) {
 
 void TweenSystem::Begin(Slot& s, Object& target) {
   s.started = true;
-  const Spec& spec = s.spec;
-  if (spec.property == Property::Value) {
+  const Setup& setup = s.setup;
+  if (setup.property == Property::Value) {
     auto& c = static_cast<Component&>(target);
-    s.from = spec.access.read(spec.access.get, c);
-    s.to = s.relative ? s.from + spec.goal : spec.goal;
+    s.from = setup.access.read(setup.access.get, c);
+    s.to = s.relative ? s.from + setup.goal : setup.goal;
     return;
   }
   Transform& tr = static_cast<SceneObject&>(target).GetTransform();
-  const bool local = spec.property != Property::Position && spec.property != Property::Rotation;
-  if (IsRotation(spec.property)) {
+  const bool local = setup.property != Property::Position && setup.property != Property::Rotation;
+  if (IsRotation(setup.property)) {
     const glm::quat current = local ? tr.localRotation : tr.Rotation();
-    if (spec.motion == Motion::To && spec.rotateMode == RotateMode::FastBeyond360) {
+    if (setup.motion == Motion::To && setup.rotateMode == RotateMode::FastBeyond360) {
       s.from = glm::vec4(local ? tr.LocalEulerAngles() : tr.EulerAngles(), 0.0f);
-      s.to = s.relative ? s.from + spec.goal : spec.goal;
+      s.to = s.relative ? s.from + setup.goal : setup.goal;
       return;
     }
     s.from = Pack(current);
-    if (spec.motion == Motion::LookAt) {
-      s.to = Pack(LookRotation(glm::vec3(spec.goal) - tr.Position(), spec.amount, current));
+    if (setup.motion == Motion::LookAt) {
+      s.to = Pack(LookRotation(glm::vec3(setup.goal) - tr.Position(), setup.amount, current));
     } else {
-      const glm::quat goal = QuatFromEuler(glm::vec3(spec.goal));
+      const glm::quat goal = QuatFromEuler(glm::vec3(setup.goal));
       s.to = Pack(s.relative ? current * goal : goal);
     }
     return;
   }
   glm::vec3 current;
-  switch (spec.property) {
+  switch (setup.property) {
     case Property::Position:
       current = tr.Position();
       break;
@@ -246,48 +246,48 @@ void TweenSystem::Begin(Slot& s, Object& target) {
       break;
   }
   s.from = glm::vec4(current, 0.0f);
-  s.to = s.relative ? s.from + spec.goal : spec.goal;
+  s.to = s.relative ? s.from + setup.goal : setup.goal;
 }
 
 void TweenSystem::Apply(Slot& s, Object& target, float p, int loop) {
-  const Spec& spec = s.spec;
-  if (s.loopType == LoopType::Yoyo && (loop & 1) && spec.motion != Motion::Shake) p = 1.0f - p;
+  const Setup& setup = s.setup;
+  if (s.loopType == LoopType::Yoyo && (loop & 1) && setup.motion != Motion::Shake) p = 1.0f - p;
 
-  if (spec.property == Property::Value) {
+  if (setup.property == Property::Value) {
     const float w = Evaluate(s.ease, p);
-    spec.access.write(spec.access.set, static_cast<Component&>(target), glm::mix(s.from, s.to, w));
+    setup.access.write(setup.access.set, static_cast<Component&>(target), glm::mix(s.from, s.to, w));
     return;
   }
   Transform& tr = static_cast<SceneObject&>(target).GetTransform();
-  if (IsRotation(spec.property)) {
+  if (IsRotation(setup.property)) {
     glm::quat q;
-    switch (spec.motion) {
+    switch (setup.motion) {
       case Motion::To:
       case Motion::LookAt: {
         const float w = Evaluate(s.ease, p);
-        if (spec.motion == Motion::To && spec.rotateMode == RotateMode::FastBeyond360)
+        if (setup.motion == Motion::To && setup.rotateMode == RotateMode::FastBeyond360)
           q = QuatFromEuler(glm::mix(glm::vec3(s.from), glm::vec3(s.to), w));
         else
           q = glm::normalize(glm::slerp(Unpack(s.from), Unpack(s.to), w));
         break;
       }
       case Motion::Punch:
-        q = Unpack(s.from) * QuatFromEuler(spec.amount * PunchCurve(p, spec.vibrato, spec.elasticity));
+        q = Unpack(s.from) * QuatFromEuler(setup.amount * PunchCurve(p, setup.vibrato, setup.elasticity));
         break;
       case Motion::Shake:
         q = Unpack(s.from) * QuatFromEuler(ShakeOffset(s, p, loop));
         break;
     }
-    if (spec.property == Property::LocalRotation)
+    if (setup.property == Property::LocalRotation)
       tr.localRotation = q;
     else
       tr.SetRotation(q);
     return;
   }
   glm::vec3 v;
-  switch (spec.motion) {
+  switch (setup.motion) {
     case Motion::Punch:
-      v = glm::vec3(s.from) + spec.amount * PunchCurve(p, spec.vibrato, spec.elasticity);
+      v = glm::vec3(s.from) + setup.amount * PunchCurve(p, setup.vibrato, setup.elasticity);
       break;
     case Motion::Shake:
       v = glm::vec3(s.from) + ShakeOffset(s, p, loop);
@@ -296,7 +296,7 @@ void TweenSystem::Apply(Slot& s, Object& target, float p, int loop) {
       v = glm::mix(glm::vec3(s.from), glm::vec3(s.to), Evaluate(s.ease, p));
       break;
   }
-  switch (spec.property) {
+  switch (setup.property) {
     case Property::Position:
       tr.SetPosition(v);
       break;
@@ -305,7 +305,7 @@ void TweenSystem::Apply(Slot& s, Object& target, float p, int loop) {
       break;
     default:
       for (int i = 0; i < 3; ++i)
-        if (spec.axes & (1u << i)) tr.localPosition[i] = v[i];
+        if (setup.axes & (1u << i)) tr.localPosition[i] = v[i];
       break;
   }
 }
@@ -322,7 +322,7 @@ void TweenSystem::Finish(std::uint32_t index) {
 
 void TweenSystem::CompleteNow(std::uint32_t index) {
   Slot& s = pool_[index];
-  Object* target = Object::Resolve(s.spec.target);
+  Object* target = Object::Resolve(s.setup.target);
   if (!target) {
     s.alive = false;
     return;
@@ -344,13 +344,14 @@ void TweenSystem::KillHandle(const Handle& h, bool complete) {
 void TweenSystem::ReplaceOthers(const Handle& h) {
   const Slot* self = Find(h);
   if (!self) return;
-  const Spec& mine = self->spec;
+  const Setup& mine = self->setup;
   const int channel = Channel(mine);
   for (std::uint32_t index : order_) {
     Slot& o = pool_[index];
-    if (!o.alive || index == h.index_ || o.spec.target != mine.target || Channel(o.spec) != channel) continue;
-    if (channel == 0 && (o.spec.axes & mine.axes) == 0) continue;        // other position axes
-    if (channel == 3 && o.spec.access.set != mine.access.set) continue;  // another value of the component
+    if (!o.alive || index == h.index_ || o.setup.target != mine.target || Channel(o.setup) != channel)
+      continue;
+    if (channel == 0 && (o.setup.axes & mine.axes) == 0) continue;        // other position axes
+    if (channel == 3 && o.setup.access.set != mine.access.set) continue;  // another value of the component
     o.alive = false;
   }
 }
@@ -360,7 +361,7 @@ int TweenSystem::Kill(ObjectId target, bool complete) {
   const std::size_t n = order_.size();  // tweens that completion callbacks start are not killed
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t index = order_[i];
-    if (!pool_[index].alive || pool_[index].spec.target != target) continue;
+    if (!pool_[index].alive || pool_[index].setup.target != target) continue;
     ++count;
     if (complete)
       CompleteNow(index);
@@ -392,7 +393,7 @@ void TweenSystem::KillAll() {
 
 bool TweenSystem::IsTweening(ObjectId target) const {
   for (std::uint32_t index : order_)
-    if (pool_[index].alive && pool_[index].spec.target == target) return true;
+    if (pool_[index].alive && pool_[index].setup.target == target) return true;
   return false;
 }
 

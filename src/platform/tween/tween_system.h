@@ -21,7 +21,7 @@ class TweenSystem {
   // How it gets there.
   enum class Motion : std::uint8_t { To, LookAt, Punch, Shake };
 
-  struct Spec {
+  struct Setup {
     Property property = Property::LocalPosition;
     Motion motion = Motion::To;
     ObjectId target;
@@ -49,7 +49,7 @@ class TweenSystem {
   // The current world's system if one was created, else nullptr.
   static TweenSystem* Existing();
 
-  Handle Start(const Spec& spec);
+  Handle Start(const Setup& setup);
   // Advances every live tween by this frame's time (the stage calls it).
   void Update();
 
@@ -80,7 +80,7 @@ class TweenSystem {
     int id = 0;
     float delay = 0.0f;
     float elapsed = 0.0f;
-    Spec spec;
+    Setup setup;
     glm::vec4 from{0.0f};  // start value; rotations as a quaternion (x, y, z, w) or Euler angles
     glm::vec4 to{0.0f};    // end value in the same form
     // Shake state: the loop and point being walked, the segment's ends and the last direction.
