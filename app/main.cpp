@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "platform/app/app_services.h"
-#include "platform/audio/audio_system.h"
 #include "platform/app/console.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/runner.h"
+#include "platform/audio/audio_system.h"
+#include "platform/camera/orbit_follow_camera.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_loader.h"
+#include "platform/input/input.h"
 #include "platform/input/input_service.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
@@ -70,9 +72,11 @@ int Play(const LaunchOptions& o) {
   platform::World world;
   platform::ui::UiSystem ui(world);
   using platform::audio::AudioSystem;
-  AudioSystem audio(world, AudioSystem::OpenBackend(o.headless ? AudioSystem::Output::Null : AudioSystem::Output::Device));
+  AudioSystem audio(
+      world, AudioSystem::OpenBackend(o.headless ? AudioSystem::Output::Null : AudioSystem::Output::Device));
   // Until the window lands every run is headless: input comes from the console alone.
   platform::input::InputService input(world, {platform::input::InputService::Devices::None, {}});
+  platform::camera::SetAxisSource(&platform::input::Input::GetAxis);
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.

@@ -1,10 +1,13 @@
 #include "scenes/register_types.h"
 
-#include "audio/register_audio_types.h"
+#include "platform/camera/register_camera_types.h"
 #include "platform/data/configured_event.h"
 #include "platform/data/field_codec.h"
+#include "platform/timeline/register_timeline_types.h"
+#include "platform/tween/register_tween_types.h"
 #include "platform/ui/register_ui_types.h"
 
+#include "audio/register_audio_types.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 #include "state/player_run_time_data.h"
@@ -66,6 +69,9 @@ void RegisterScenes() {
 
 void RegisterGameTypes() {
   platform::ui::RegisterUiTypes();
+  platform::tween::RegisterTweenTypes();
+  platform::camera::RegisterCameraTypes();
+  platform::timeline::RegisterTimelineTypes();
   RegisterAudioTypes();
   RegisterState();
   RegisterScenes();

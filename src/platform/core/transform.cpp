@@ -117,8 +117,13 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
   const glm::vec3 dir = worldTarget - Position();
   if (glm::dot(dir, dir) < 1e-12f) return;
-  // glm's quatLookAt looks down -Z; our forward is +Z.
-  SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+  const glm::vec3 forward = glm::normalize(dir);
+  // Looking straight along `up` has no defined roll: borrow another up rather than produce NaN.
+  glm::vec3 up = worldUp;
+  if (glm::length(glm::cross(forward, up)) < 1e-5f)
+    up = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+  // The left-handed variant maps +Z (our forward) onto the direction.
+  SetRotation(glm::quatLookAtLH(forward, up));
 }
 
 }  // namespace platform

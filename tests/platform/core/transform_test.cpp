@@ -37,6 +37,8 @@ TEST(TransformTest, EulerRoundTripAndLookAt) {
   ExpectNear(o.GetTransform().Forward(), {0, 0, -1});
   o.GetTransform().LookAt({3, 0, 0});
   ExpectNear(o.GetTransform().Forward(), {1, 0, 0});
+  o.GetTransform().LookAt({0, 10, 0});
+  ExpectNear(o.GetTransform().Forward(), {0, 1, 0});
 }
 
 }  // namespace
