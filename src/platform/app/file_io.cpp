@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::files {
@@ -68,17 +68,35 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::siz
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open " + path.string());
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return fail("cannot size " + path.string() + ": " + ec.message());
-  if (size > maxBytes)
+  // Plain POSIX reads: the save is reloaded after every wallet change, and streams cost twice as much.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(Errno("cannot open", path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    std::string err = Errno("cannot size", path);
+    ::close(fd);
+    return fail(err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(path.string() + " is not a regular file");
+  }
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > maxBytes) {
+    ::close(fd);
     return fail(path.string() + " is " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(maxBytes) + " allowed");
+  }
   std::string data(static_cast<std::size_t>(size), '\0');
-  in.read(data.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return fail("short read of " + path.string());
+  std::size_t got = 0;
+  while (got < data.size()) {
+    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != data.size()) return fail("short read of " + path.string());
   return data;
 }
 
