@@ -65,6 +65,15 @@ bool DestroyPendingInTree(const SceneObject& o) {
   return false;
 }
 
+// Wakes every sleeping dynamic body whose bounds meet the query box.
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+      if (!body->isStaticOrKinematicObject() && !body->isActive()) body->activate(true);
+    return true;
+  }
+};
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -198,6 +207,16 @@ int PhysicsWorld::Impl::CheckedLayer(ColliderProxy& p) {
   return 0;
 }
 
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  // Sleeping bodies do not notice static objects appearing, going or moving; wake those nearby.
+  if (!o.getCollisionShape()) return;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btScalar margin = 0.05f;
+  WakeCallback wake;
+  broadphase->aabbTest(lo - btVector3(margin, margin, margin), hi + btVector3(margin, margin, margin), wake);
+}
+
 // ---- Impl: placing colliders ----
 
 void PhysicsWorld::Impl::ResolvePending() {
@@ -293,6 +312,7 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, c
   // Objects that follow a body are moved every step; static ones rest until we move them.
   o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   dynamics->addCollisionObject(&o, p.group, p.mask);
+  WakeAround(o);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
@@ -300,11 +320,15 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
   switch (p.role) {
     case Role::Static:
     case Role::Trigger:
-      if (p.object) dynamics->removeCollisionObject(p.object.get());
+      if (p.object) {
+        WakeAround(*p.object);
+        dynamics->removeCollisionObject(p.object.get());
+      }
       p.object.reset();
       break;
     case Role::Child:
       if (p.body && p.built) {
+        if (p.body->inWorld) WakeAround(*p.body->body);
         p.body->compound->removeChildShape(p.built->shape.get());
         std::erase(p.body->solids, &p);
         p.body->compoundDirty = true;
@@ -431,6 +455,7 @@ void PhysicsWorld::Impl::SetInWorld(BodyRecord& b, bool in) {
     b.inWorld = true;
     b.gravityDirty = true;
   } else {
+    WakeAround(*b.body);
     dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;
   }
@@ -558,9 +583,11 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
       b.body->activate(true);
       if (!stepping && b.inWorld) dynamics->updateSingleAabb(b.body.get());
     } else {
+      if (!p.body) WakeAround(*p.object);  // bodies resting on it at the old place
       p.object->setWorldTransform(ToBt(pose, p.built->offset));
       // Bullet refreshes the bounds of objects following a body during the step; ours it does not.
       if (!p.body || !stepping) dynamics->updateSingleAabb(p.object.get());
+      if (!p.body) WakeAround(*p.object);
     }
   }
 }

@@ -47,6 +47,7 @@ struct PhysicsWorld::Impl {
   void UpdateBodyFilter(detail::BodyRecord& b);
   void ReAdd(detail::BodyRecord& b);
   void ReAdd(detail::ColliderProxy& p);
+  void WakeAround(const btCollisionObject& o);
   detail::BodyRecord* FindBody(const Collider& c) const;
   int CheckedLayer(detail::ColliderProxy& p);
 

@@ -32,6 +32,10 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
   // Every ray first, so each wheel knows how many share its body's load.
   for (std::size_t i = 0; i < wheels.size(); ++i)
     ProbeWheel(*wheels[i], probes[i]);
+  for (auto& b : bodies) {
+    b->wheelLinear = b->body->getLinearVelocity();
+    b->wheelAngular = b->body->getAngularVelocity();
+  }
   for (std::size_t i = 0; i < wheels.size(); ++i)
     PushWheel(*wheels[i], probes[i], dt);
 }
@@ -80,7 +84,10 @@ void PhysicsWorld::Impl::PushWheel(ColliderProxy& p, WheelProbe& probe, float dt
   glm::vec3 f = probe.forward - n * glm::dot(probe.forward, n);
   f = glm::dot(f, f) > 1e-8f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
   const glm::vec3 side = glm::normalize(glm::cross(n, f));
-  const glm::vec3 vPoint = ToGlm(body.getVelocityInLocalPoint(ToBt(probe.hit.point - com)));
+  auto velocityAt = [&](const glm::vec3& point) {
+    return ToGlm(b.wheelLinear + b.wheelAngular.cross(ToBt(point - com)));
+  };
+  const glm::vec3 vPoint = velocityAt(probe.hit.point);
   probe.hit.forwardDir = f;
   probe.hit.sidewaysDir = side;
   probe.hit.forwardSlip = glm::dot(vPoint, f);
@@ -90,7 +97,7 @@ void PhysicsWorld::Impl::PushWheel(ColliderProxy& p, WheelProbe& probe, float dt
   if (!b.kinematic && b.inWorld && body.isActive()) {
     const float share = 1.0f / static_cast<float>(std::max(1, b.groundedWheels));
     // Suspension: a spring on the compression and a damper on its speed, pushing only.
-    const float compressing = glm::dot(ToGlm(body.getVelocityInLocalPoint(ToBt(probe.top - com))), -probe.up);
+    const float compressing = glm::dot(velocityAt(probe.top), -probe.up);
     const float upDenominator = body.computeImpulseDenominator(ToBt(probe.top), ToBt(probe.up));
     float damping = w.damper * compressing * dt;
     // The damper may stop the compressing motion, never reverse it.
@@ -115,6 +122,8 @@ void PhysicsWorld::Impl::PushWheel(ColliderProxy& p, WheelProbe& probe, float dt
       body.applyImpulse(ToBt(side * lateral + f * longitudinal), ToBt(lever));
       probe.hit.force = load;
     }
+  } else if (!b.kinematic) {
+    probe.hit.force = w.spring * probe.compression;  // asleep on its springs
   }
   SetWheelContact(w, true, probe.hit, rpm, probe.compression);
 }

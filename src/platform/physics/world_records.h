@@ -93,6 +93,9 @@ struct BodyRecord {
   Pose written;
   bool hasWritten = false;
   int groundedWheels = 0;
+  // Velocities before the wheels push, so that each wheel takes its share of one correction.
+  btVector3 wheelLinear{0, 0, 0};
+  btVector3 wheelAngular{0, 0, 0};
   bool massReported = false;
   bool poseReported = false;
   bool stateReported = false;

@@ -148,10 +148,11 @@ TEST_F(BodiesTest, SweptCollisionStopsAFastSmallSphereAtAThinWall) {
   Steps(10);
   for (auto [c, rb] : shots) {
     const float z = rb->GetTransform().localPosition.z;
-    if (c->stopped)
+    if (c->stopped) {
       EXPECT_LT(z, 0.0f) << "mode " << static_cast<int>(c->mode);
-    else
+    } else {
       EXPECT_GT(z, 10.0f) << "discrete detection tunnels";
+    }
   }
 }
 
