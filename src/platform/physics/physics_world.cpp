@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/box_overlap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
@@ -65,6 +66,31 @@ bool DestroyPendingInTree(const SceneObject& o) {
   return false;
 }
 
+// The world whose step is running, for Bullet's narrow-phase callback (steps run on the main thread).
+PhysicsWorld::Impl* gStepping = nullptr;
+
+// Trigger boxes need only to know whether they overlap: answer that directly, without Bullet's
+// contact manifold; every other pair goes through Bullet's narrow phase.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const ObjectTag* ta = detail::TagOf(a);
+  const ObjectTag* tb = detail::TagOf(b);
+  if (gStepping && ta && tb && ta->proxy && tb->proxy &&
+      (ta->proxy->role == Role::Trigger || tb->proxy->role == Role::Trigger) &&
+      a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const auto& boxA = *static_cast<const btBoxShape*>(a->getCollisionShape());
+    const auto& boxB = *static_cast<const btBoxShape*>(b->getCollisionShape());
+    if (dispatcher.needsCollision(a, b) &&
+        detail::BoxesOverlap(a->getWorldTransform(), boxA.getHalfExtentsWithMargin(), b->getWorldTransform(),
+                             boxB.getHalfExtentsWithMargin()))
+      gStepping->contacts.Add(ta->proxy, tb->proxy);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Wakes every sleeping dynamic body whose bounds meet the query box.
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -97,7 +123,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsWorld::Impl::Impl(World& w) : world(&w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher->setNearCallback(NearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Find new pairs once per step for all moved objects, not once per moved object: much cheaper
+  // with dozens of sensors moving every step.
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                        config.get());
@@ -393,10 +423,19 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
   }
   const bool modeChanged = !b.settingsApplied || rb.isKinematic != b.kinematic;
   if (modeChanged || b.massDirty || mass != b.mass) {
+    // A kinematic body turning dynamic starts at rest: its moves were code moving the transform,
+    // which goes on moving it (a jet below landing speed keeps flying forward as it sinks); carrying
+    // that speed as well would move it twice.
+    const bool fromKinematic = modeChanged && b.settingsApplied && b.kinematic;
     b.kinematic = rb.isKinematic;
     b.mass = mass;
     b.massDirty = false;
     ApplyMode(b);
+    if (fromKinematic) {
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
     b.gravityDirty = true;
     b.constraintsDirty = true;
     if (modeChanged && b.inWorld) ReAdd(b);  // the pair filter depends on the mode
@@ -450,6 +489,12 @@ void PhysicsWorld::Impl::SetInWorld(BodyRecord& b, bool in) {
   if (in == b.inWorld) return;
   if (in) {
     UpdateBodyFilter(b);
+    if (b.kinematic) {
+      // Bullet derives a kinematic body's velocity from where it was: start from here.
+      b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+      b.body->setLinearVelocity(ToBt(detail::LinearVelocity(b)));
+      b.body->setAngularVelocity(ToBt(detail::AngularVelocity(b)));
+    }
     dynamics->addRigidBody(b.body.get(), b.group, b.mask);
     if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
     b.inWorld = true;
@@ -512,7 +557,8 @@ void PhysicsWorld::Impl::RefreshLayers() {
 void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, float dt, bool stepping) {
   Rigidbody& rb = *b.rb;
   const HierarchyPose hp = detail::WalkPose(rb.Owner(), nullptr);
-  if (!hp.world.Finite()) {
+  b.walked = hp.world.Finite();
+  if (!b.walked) {
     if (!b.poseReported)
       log::Error(rb.Owner().Path() +
                  ": Rigidbody: position or rotation is not finite; the body stays where it was");
@@ -520,13 +566,15 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, float dt, bool stepping) {
     return;
   }
   b.poseReported = false;
+  b.chain = hp.chain;
   btRigidBody& body = *b.body;
   const btTransform t = ToBt(hp.world);
   if (b.kinematic) {
-    body.setWorldTransform(t);
-    if (!b.inWorld) {
-      if (stepping) body.saveKinematicState(dt);  // Bullet does this for bodies in its world
-    } else if (!stepping) {
+    body.setWorldTransform(t);  // in Bullet's world, Bullet derives the velocity from it
+    if (!b.inWorld && stepping) {
+      b.previous = b.hasWritten ? b.written : hp.world;
+      b.poseStep = dt;
+    } else if (b.inWorld && !stepping) {
       dynamics->updateSingleAabb(&body);
     }
   } else if (!b.hasWritten || !hp.world.SamePlacement(b.written)) {
@@ -552,7 +600,13 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     Collider& c = *p.collider;
     const ShapeSpec spec = SpecOf(c);
     const bool child = p.role == Role::Child;
-    const HierarchyPose hp = detail::WalkPose(c.Owner(), child ? &p.body->rb->Owner() : nullptr);
+    HierarchyPose hp;
+    if (p.role == Role::Trigger && p.body && p.body->walked && &c.Owner() == &p.body->rb->Owner()) {
+      hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
+      hp.chain = p.body->chain;
+    } else {
+      hp = detail::WalkPose(c.Owner(), child ? &p.body->rb->Owner() : nullptr);
+    }
     bool resolve =
         hp.chain != p.chain || !spec.SameShape(p.spec) || !detail::SameBits(hp.world.scale, p.builtScale);
     if (p.role == Role::Refused)
@@ -593,13 +647,16 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
 }
 
 void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
+  for (auto& b : bodies) {
+    ApplySettings(*b);
+    SyncBodyPose(*b, dt, stepping);
+  }
   SyncColliders(stepping);
   ResolvePending();
   if (Layers::Revision() != layersRevision) RefreshLayers();
   for (auto& bp : bodies) {
     BodyRecord& b = *bp;
-    ApplySettings(b);
-    SyncBodyPose(b, dt, stepping);
+    b.walked = false;
     if (stepping && !b.kinematic && b.inWorld && b.body->isActive()) {
       // Drag as a per-step factor, so it behaves the same at every step length.
       const float drag = std::isfinite(b.rb->drag) ? std::max(0.0f, b.rb->drag) : 0.0f;
@@ -616,8 +673,11 @@ void PhysicsWorld::Impl::Step(float dt) {
   SimulateWheels(dt);
   for (auto& b : bodies)
     if (b->sweepThreshold > 0.0f) b->sweepFrom = b->body->getCenterOfMassPosition();
+  contacts.BeginStep();
+  gStepping = this;
   // One step of exactly dt: the frame loop's accumulator already fixed the step.
   dynamics->stepSimulation(dt, 0, dt);
+  gStepping = nullptr;
   SweepFastBodies();
   WriteBack();
   ScanTriggers();
@@ -651,7 +711,7 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 void PhysicsWorld::Impl::ScanTriggers() {
-  contacts.BeginStep();
+  // Adds to the pairs the narrow-phase callback found during the step.
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);

@@ -49,7 +49,7 @@ void Rigidbody::OnDisable() {
 }
 
 glm::vec3 Rigidbody::Velocity() const {
-  return record_ ? ToGlm(record_->body->getLinearVelocity()) : pendingVelocity_;
+  return record_ ? detail::LinearVelocity(*record_) : pendingVelocity_;
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
@@ -64,7 +64,7 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-  return record_ ? ToGlm(record_->body->getAngularVelocity()) : pendingAngularVelocity_;
+  return record_ ? detail::AngularVelocity(*record_) : pendingAngularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {

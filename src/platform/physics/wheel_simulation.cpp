@@ -33,8 +33,8 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
   for (std::size_t i = 0; i < wheels.size(); ++i)
     ProbeWheel(*wheels[i], probes[i]);
   for (auto& b : bodies) {
-    b->wheelLinear = b->body->getLinearVelocity();
-    b->wheelAngular = b->body->getAngularVelocity();
+    b->wheelLinear = ToBt(detail::LinearVelocity(*b));
+    b->wheelAngular = ToBt(detail::AngularVelocity(*b));
   }
   for (std::size_t i = 0; i < wheels.size(); ++i)
     PushWheel(*wheels[i], probes[i], dt);

@@ -92,6 +92,13 @@ struct BodyRecord {
   // The pose last written to (or read from) the transform, to tell code moves from our own.
   Pose written;
   bool hasWritten = false;
+  // A kinematic body outside Bullet's world gets no velocity from Bullet: it is worked out, when
+  // asked, from the pose of the step before.
+  Pose previous;
+  float poseStep = 0.0f;
+  // This step's walk of the body's object, shared with colliders on the same object.
+  std::size_t chain = 0;
+  bool walked = false;
   int groundedWheels = 0;
   // Velocities before the wheels push, so that each wheel takes its share of one correction.
   btVector3 wheelLinear{0, 0, 0};
@@ -111,6 +118,20 @@ struct WheelProbe {
   float compression = 0.0f;
   WheelHit hit;
 };
+
+// m/s and rad/s in world space: Bullet's, or the last move's for a kinematic body outside its world.
+inline glm::vec3 LinearVelocity(const BodyRecord& b) {
+  if (!b.kinematic || b.inWorld) return ToGlm(b.body->getLinearVelocity());
+  return b.poseStep > 0.0f ? (b.written.position - b.previous.position) / b.poseStep : glm::vec3(0.0f);
+}
+inline glm::vec3 AngularVelocity(const BodyRecord& b) {
+  if (!b.kinematic || b.inWorld) return ToGlm(b.body->getAngularVelocity());
+  if (!(b.poseStep > 0.0f)) return glm::vec3(0.0f);
+  glm::quat turn = glm::normalize(b.written.rotation * glm::inverse(b.previous.rotation));
+  if (turn.w < 0.0f) turn = -turn;
+  const float angle = glm::angle(turn);
+  return angle > 1e-7f ? glm::axis(turn) * (angle / b.poseStep) : glm::vec3(0.0f);
+}
 
 // The collider a contact or ray hit refers to: the standalone one, or the compound child `index`.
 inline ColliderProxy* ColliderOf(const ObjectTag& tag, int index) {

@@ -99,27 +99,32 @@ struct Mover : Component {
 };
 
 TEST_F(BodiesTest, SwitchingKinematicToDynamicMidFlightMakesItFallWhileCodeKeepsMovingIt) {
-  SceneObject& jet = Object("Jet", glm::vec3(0.0f, 100.0f, 0.0f));
-  Box(jet, glm::vec3(1.0f));
-  auto* rb = Body(jet, true);
-  rb->useGravity = false;
-  jet.AddComponent<Mover>();
-  Steps(25);
-  EXPECT_NEAR(jet.GetTransform().localPosition.y, 100.0f, 1e-4f) << "kinematic: only code moves it";
-  EXPECT_NEAR(rb->Velocity().x, 10.0f, 0.01f) << "a kinematic body reports the velocity of its moves";
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid ? "with a solid collider" : "with only a trigger sensor");
+    SceneObject& jet = Object("Jet", glm::vec3(solid ? 0.0f : 50.0f, 100.0f, 0.0f));
+    const float x0 = jet.GetTransform().localPosition.x;
+    Box(jet, glm::vec3(1.0f), !solid);
+    auto* rb = Body(jet, true);
+    rb->useGravity = false;
+    jet.AddComponent<Mover>();
+    Steps(25);
+    EXPECT_NEAR(jet.GetTransform().localPosition.y, 100.0f, 1e-4f) << "kinematic: only code moves it";
+    EXPECT_NEAR(rb->Velocity().x, 10.0f, 0.01f) << "a kinematic body reports the velocity of its moves";
 
-  rb->isKinematic = false;  // below landing speed: gravity takes over
-  rb->useGravity = true;
-  rb->SetVelocity(glm::vec3(0.0f));
-  Steps(50);
-  const float t = 50 * kStep;
-  EXPECT_NEAR(jet.GetTransform().localPosition.y, 100.0f - 0.5f * 9.81f * t * t, 0.3f);
-  EXPECT_NEAR(jet.GetTransform().localPosition.x, 10.0f * (25 + 50) * kStep, 1e-3f) << "code still moves it";
+    rb->isKinematic = false;  // below landing speed: gravity takes over
+    rb->useGravity = true;
+    Steps(50);
+    const float t = 50 * kStep;
+    EXPECT_NEAR(jet.GetTransform().localPosition.y, 100.0f - 0.5f * 9.81f * t * t, 0.3f);
+    EXPECT_NEAR(jet.GetTransform().localPosition.x - x0, 10.0f * (25 + 50) * kStep, 1e-3f)
+        << "only code moves it forward: the kinematic speed is not carried as well";
 
-  rb->useGravity = false;
-  const float vy = rb->Velocity().y;
-  Steps(10);
-  EXPECT_NEAR(rb->Velocity().y, vy, 1e-3f) << "gravity off takes effect at the next step";
+    rb->useGravity = false;
+    const float vy = rb->Velocity().y;
+    Steps(10);
+    EXPECT_NEAR(rb->Velocity().y, vy, 1e-3f) << "gravity off takes effect at the next step";
+    Destroy(jet);
+  }
 }
 
 TEST_F(BodiesTest, SweptCollisionStopsAFastSmallSphereAtAThinWall) {
