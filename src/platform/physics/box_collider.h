@@ -11,8 +11,8 @@ class BoxCollider : public Collider {
   glm::vec3 size{1.0f};    // metres, full edge lengths (before the object's scale)
 
  protected:
-  ShapeSpec Spec() const override {
-    ShapeSpec s;
+  ShapeDescription Describe() const override {
+    ShapeDescription s;
     s.kind = ShapeKind::Box;
     s.center = center;
     s.dimensions = size;

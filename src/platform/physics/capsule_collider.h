@@ -16,8 +16,8 @@ class CapsuleCollider : public Collider {
   CapsuleDirection direction = CapsuleDirection::Y;
 
  protected:
-  ShapeSpec Spec() const override {
-    ShapeSpec s;
+  ShapeDescription Describe() const override {
+    ShapeDescription s;
     s.kind = ShapeKind::Capsule;
     s.center = center;
     s.dimensions = glm::vec3(radius, height, static_cast<float>(direction));

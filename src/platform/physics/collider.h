@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/physics/shape_spec.h"
+#include "platform/physics/shape_description.h"
 
 namespace platform {
 
@@ -33,7 +33,7 @@ class Collider : public Component {
  protected:
   Collider() = default;
   // The shape to build, read by the physics world every step.
-  virtual physics::ShapeSpec Spec() const = 0;
+  virtual physics::ShapeDescription Describe() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -32,8 +32,8 @@ float HeightfieldCollider::SampleHeight(float x, float z) const {
          (1.0f - fz) * (h(ix + 1, iz) - h(ix + 1, iz + 1));
 }
 
-ShapeSpec HeightfieldCollider::Spec() const {
-  ShapeSpec s;
+ShapeDescription HeightfieldCollider::Describe() const {
+  ShapeDescription s;
   s.kind = ShapeKind::Heightfield;
   s.samplesX = samplesX;
   s.samplesZ = samplesZ;

@@ -25,7 +25,7 @@ class HeightfieldCollider : public Collider {
   float SampleHeight(float x, float z) const;
 
  protected:
-  ShapeSpec Spec() const override;
+  ShapeDescription Describe() const override;
 
  private:
   std::uint64_t revision_ = 0;

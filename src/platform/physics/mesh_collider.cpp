@@ -8,8 +8,8 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> newVertices, std::vector<std::
   ++revision_;
 }
 
-ShapeSpec MeshCollider::Spec() const {
-  ShapeSpec s;
+ShapeDescription MeshCollider::Describe() const {
+  ShapeDescription s;
   s.kind = ShapeKind::Mesh;
   s.vertices = &vertices;
   s.indices = &indices;

@@ -19,7 +19,7 @@ class MeshCollider : public Collider {
   void MarkMeshChanged() { ++revision_; }
 
  protected:
-  ShapeSpec Spec() const override;
+  ShapeDescription Describe() const override;
 
  private:
   std::uint64_t revision_ = 0;

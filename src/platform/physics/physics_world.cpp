@@ -262,27 +262,27 @@ void PhysicsWorld::Impl::ResolvePending() {
 void PhysicsWorld::Impl::Resolve(ColliderProxy& p) {
   p.needsResolve = false;
   Collider& c = *p.collider;
-  const ShapeSpec spec = SpecOf(c);
-  const bool fixedShape = spec.kind == ShapeKind::Mesh || spec.kind == ShapeKind::Heightfield;
+  const ShapeDescription desc = DescriptionOf(c);
+  const bool fixedShape = desc.kind == ShapeKind::Mesh || desc.kind == ShapeKind::Heightfield;
   BodyRecord* body = fixedShape ? nullptr : FindBody(c);
-  const Role want = spec.kind == ShapeKind::Wheel ? Role::Wheel
+  const Role want = desc.kind == ShapeKind::Wheel ? Role::Wheel
                     : c.isTrigger                 ? Role::Trigger
                     : body                        ? Role::Child
                                                   : Role::Static;
   const HierarchyPose hp = detail::WalkPose(c.Owner(), body ? &body->rb->Owner() : nullptr);
-  if (p.role == want && p.body == body && spec.SameShape(p.spec) &&
+  if (p.role == want && p.body == body && desc.SameShape(p.desc) &&
       detail::SameBits(hp.world.scale, p.builtScale)) {
     p.chain = hp.chain;
     return;
   }
   Detach(p);
-  Attach(p, body, want, spec, hp);
+  Attach(p, body, want, desc, hp);
 }
 
-void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, const ShapeSpec& spec,
+void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, const ShapeDescription& desc,
                                 const HierarchyPose& hp) {
   Collider& c = *p.collider;
-  p.spec = spec;
+  p.desc = desc;
   p.builtScale = hp.world.scale;
   p.chain = hp.chain;
   p.layer = CheckedLayer(p);
@@ -298,18 +298,18 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, c
   }
 
   auto built = std::make_unique<detail::BuiltShape>();
-  std::string error = detail::BuildShape(spec, hp.world.scale, *built);
+  std::string error = detail::BuildShape(desc, hp.world.scale, *built);
   const Pose& pose = role == Role::Child ? hp.relative : hp.world;
   p.refusedForPose = error.empty() && !pose.Finite();
   if (p.refusedForPose) error = "its position or rotation is not finite";
   if (!error.empty()) {
-    const bool repeat = p.refusalReported && spec.SameShape(p.refusedSpec) &&
+    const bool repeat = p.refusalReported && desc.SameShape(p.refusedShape) &&
                         detail::SameBits(hp.world.scale, p.refusedScale);
     if (!repeat)
-      log::Error(c.Owner().Path() + ": " + KindName(spec.kind) + ": " + error +
+      log::Error(c.Owner().Path() + ": " + KindName(desc.kind) + ": " + error +
                  "; the collider is left out of physics");
     p.refusalReported = true;
-    p.refusedSpec = spec;
+    p.refusedShape = desc;
     p.refusedScale = hp.world.scale;
     p.role = Role::Refused;
     return;
@@ -460,8 +460,12 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
     b.constraints = rb.constraints;
     b.constraintsDirty = false;
     auto free = [&](std::uint32_t bit) { return (b.constraints & bit) ? 0.0f : 1.0f; };
-    body.setLinearFactor(btVector3(free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ)));
-    body.setAngularFactor(btVector3(free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ)));
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::kFreezePositionX),
+                                   free(RigidbodyConstraints::kFreezePositionY),
+                                   free(RigidbodyConstraints::kFreezePositionZ)));
+    body.setAngularFactor(btVector3(free(RigidbodyConstraints::kFreezeRotationX),
+                                    free(RigidbodyConstraints::kFreezeRotationY),
+                                    free(RigidbodyConstraints::kFreezeRotationZ)));
   }
 }
 
@@ -598,7 +602,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
       continue;
     }
     Collider& c = *p.collider;
-    const ShapeSpec spec = SpecOf(c);
+    const ShapeDescription desc = DescriptionOf(c);
     const bool child = p.role == Role::Child;
     HierarchyPose hp;
     if (p.role == Role::Trigger && p.body && p.body->walked && &c.Owner() == &p.body->rb->Owner()) {
@@ -608,7 +612,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
       hp = detail::WalkPose(c.Owner(), child ? &p.body->rb->Owner() : nullptr);
     }
     bool resolve =
-        hp.chain != p.chain || !spec.SameShape(p.spec) || !detail::SameBits(hp.world.scale, p.builtScale);
+        hp.chain != p.chain || !desc.SameShape(p.desc) || !detail::SameBits(hp.world.scale, p.builtScale);
     if (p.role == Role::Refused)
       resolve = resolve || (p.refusedForPose && hp.world.Finite());
     else if (p.role != Role::Wheel)
@@ -623,7 +627,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     if (pose.SamePlacement(p.pose)) continue;
     if (!pose.Finite()) {
       if (!p.poseReported)
-        log::Error(c.Owner().Path() + ": " + KindName(spec.kind) +
+        log::Error(c.Owner().Path() + ": " + KindName(desc.kind) +
                    ": position or rotation is not finite; the collider stays where it was");
       p.poseReported = true;
       continue;
@@ -880,8 +884,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 detail::ColliderProxy*& PhysicsWorld::ProxyOf(Collider& c) {
   return c.proxy_;
 }
-ShapeSpec PhysicsWorld::SpecOf(const Collider& c) {
-  return c.Spec();
+ShapeDescription PhysicsWorld::DescriptionOf(const Collider& c) {
+  return c.Describe();
 }
 detail::BodyRecord*& PhysicsWorld::RecordOf(Rigidbody& rb) {
   return rb.record_;

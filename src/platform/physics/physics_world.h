@@ -6,7 +6,7 @@
 
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
-#include "platform/physics/shape_spec.h"
+#include "platform/physics/shape_description.h"
 
 namespace platform {
 class Collider;
@@ -72,6 +72,7 @@ class PhysicsWorld : public PhysicsService {
 
   PhysicsCounts Counts() const;
 
+  // The simulation's state (engine-internal, physics_world_impl.h).
   struct Impl;
 
  private:
@@ -87,7 +88,7 @@ class PhysicsWorld : public PhysicsService {
 
   // The simulation's slots in the components, which befriend this class.
   static detail::ColliderProxy*& ProxyOf(Collider& collider);
-  static ShapeSpec SpecOf(const Collider& collider);
+  static ShapeDescription DescriptionOf(const Collider& collider);
   static detail::BodyRecord*& RecordOf(Rigidbody& body);
   static void SetWheelContact(WheelCollider& wheel, bool grounded, const WheelHit& hit, float rpm,
                               float compression);

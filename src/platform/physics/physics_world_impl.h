@@ -34,8 +34,8 @@ struct PhysicsWorld::Impl {
   void SyncColliders(bool stepping);
   void ResolvePending();
   void Resolve(detail::ColliderProxy& p);
-  void Attach(detail::ColliderProxy& p, detail::BodyRecord* body, detail::Role role, const ShapeSpec& spec,
-              const detail::HierarchyPose& pose);
+  void Attach(detail::ColliderProxy& p, detail::BodyRecord* body, detail::Role role,
+              const ShapeDescription& desc, const detail::HierarchyPose& pose);
   void Detach(detail::ColliderProxy& p);
   void RebuildCompound(detail::BodyRecord& b);
   void ApplySettings(detail::BodyRecord& b);

@@ -13,28 +13,31 @@ namespace detail {
 struct BodyRecord;
 }
 
-// How a dynamic body avoids passing through thin geometry at speed. Every mode but Discrete sweeps
-// the body's motion each step; kinematic bodies are never swept (they move where they are put).
+// How a dynamic body avoids passing through thin geometry at speed. Every mode but Discrete sweeps a
+// sphere a little smaller than its smallest collider along its centre of mass's motion each step and
+// stops it where that meets something; kinematic bodies are never swept (they go where they are put).
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousSpeculative, ContinuousDynamic };
 
-// Axes a dynamic body may not move along or turn about, as a bit set.
-enum RigidbodyConstraints : std::uint32_t {
-  kFreezeNone = 0,
-  kFreezePositionX = 1u << 0,
-  kFreezePositionY = 1u << 1,
-  kFreezePositionZ = 1u << 2,
-  kFreezeRotationX = 1u << 3,
-  kFreezeRotationY = 1u << 4,
-  kFreezeRotationZ = 1u << 5,
-  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+// Bits of Rigidbody::constraints: axes a dynamic body may not move along or turn about.
+struct RigidbodyConstraints {
+  static constexpr std::uint32_t kNone = 0;
+  static constexpr std::uint32_t kFreezePositionX = 1u << 0;
+  static constexpr std::uint32_t kFreezePositionY = 1u << 1;
+  static constexpr std::uint32_t kFreezePositionZ = 1u << 2;
+  static constexpr std::uint32_t kFreezeRotationX = 1u << 3;
+  static constexpr std::uint32_t kFreezeRotationY = 1u << 4;
+  static constexpr std::uint32_t kFreezeRotationZ = 1u << 5;
+  static constexpr std::uint32_t kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ;
+  static constexpr std::uint32_t kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ;
 };
 
 // Makes its object (and the colliders on it and below it) a moving body. Kinematic: the body follows
 // its transform, which code moves; it pushes dynamic bodies and reports triggers. Dynamic: gravity,
 // forces and collisions move it and the physics world writes its pose to the transform after every
-// step; code that moves the transform teleports it, keeping its velocity. The centre of mass is the
-// object's origin. Every field may change at any time and takes effect at the next physics step.
+// step; code that moves the transform teleports it, keeping its velocity. A kinematic body made
+// dynamic starts from rest (code was moving it, and goes on doing so). The centre of mass is the
+// object's origin. Every field may change at any time and takes effect at the next physics step (or
+// at once, for the velocity and force calls below).
 class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
@@ -45,7 +48,7 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-  std::uint32_t constraints = kFreezeNone;  // RigidbodyConstraints bits
+  std::uint32_t constraints = RigidbodyConstraints::kNone;  // RigidbodyConstraints bits
 
   // m/s, world space. A kinematic body reports the velocity of its last move.
   glm::vec3 Velocity() const;

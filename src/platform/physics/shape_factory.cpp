@@ -27,7 +27,7 @@ bool Positive(float f) {
   return std::isfinite(f) && f > 0.0f;
 }
 
-std::string BuildBox(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& out) {
+std::string BuildBox(const ShapeDescription& s, const glm::vec3& scale, BuiltShape& out) {
   const glm::vec3 size = s.dimensions;
   if (!Positive(size.x) || !Positive(size.y) || !Positive(size.z))
     return "size must be finite and greater than zero on every axis, got " + Text(size);
@@ -38,7 +38,7 @@ std::string BuildBox(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& out
   return {};
 }
 
-std::string BuildSphere(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& out) {
+std::string BuildSphere(const ShapeDescription& s, const glm::vec3& scale, BuiltShape& out) {
   const float radius = s.dimensions.x;
   if (!Positive(radius)) return "radius must be finite and greater than zero, got " + Text(radius);
   const glm::vec3 a = glm::abs(scale);
@@ -49,7 +49,7 @@ std::string BuildSphere(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& 
   return {};
 }
 
-std::string BuildCapsule(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& out) {
+std::string BuildCapsule(const ShapeDescription& s, const glm::vec3& scale, BuiltShape& out) {
   const float radius = s.dimensions.x, height = s.dimensions.y;
   const int axis = static_cast<int>(s.dimensions.z);
   if (!Positive(radius)) return "radius must be finite and greater than zero, got " + Text(radius);
@@ -72,7 +72,7 @@ std::string BuildCapsule(const ShapeSpec& s, const glm::vec3& scale, BuiltShape&
   return {};
 }
 
-std::string BuildMesh(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& out) {
+std::string BuildMesh(const ShapeDescription& s, const glm::vec3& scale, BuiltShape& out) {
   static const std::vector<glm::vec3> kNoVertices;
   static const std::vector<std::uint32_t> kNoIndices;
   const auto& vertices = s.vertices ? *s.vertices : kNoVertices;
@@ -101,7 +101,7 @@ std::string BuildMesh(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& ou
   return {};
 }
 
-std::string BuildHeightfield(const ShapeSpec& s, const glm::vec3& scale, BuiltShape& out) {
+std::string BuildHeightfield(const ShapeDescription& s, const glm::vec3& scale, BuiltShape& out) {
   static const std::vector<float> kNoHeights;
   const auto& heights = s.heights ? *s.heights : kNoHeights;
   if (s.samplesX < 2 || s.samplesZ < 2)
@@ -133,21 +133,21 @@ std::string BuildHeightfield(const ShapeSpec& s, const glm::vec3& scale, BuiltSh
 
 }  // namespace
 
-std::string BuildShape(const ShapeSpec& spec, const glm::vec3& scale, BuiltShape& out) {
+std::string BuildShape(const ShapeDescription& desc, const glm::vec3& scale, BuiltShape& out) {
   if (!Finite(scale) || scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f)
     return "the object's scale must be finite and not zero, got " + Text(scale);
-  if (!Finite(spec.center)) return "center must be finite, got " + Text(spec.center);
-  switch (spec.kind) {
+  if (!Finite(desc.center)) return "center must be finite, got " + Text(desc.center);
+  switch (desc.kind) {
     case ShapeKind::Box:
-      return BuildBox(spec, scale, out);
+      return BuildBox(desc, scale, out);
     case ShapeKind::Sphere:
-      return BuildSphere(spec, scale, out);
+      return BuildSphere(desc, scale, out);
     case ShapeKind::Capsule:
-      return BuildCapsule(spec, scale, out);
+      return BuildCapsule(desc, scale, out);
     case ShapeKind::Mesh:
-      return BuildMesh(spec, scale, out);
+      return BuildMesh(desc, scale, out);
     case ShapeKind::Heightfield:
-      return BuildHeightfield(spec, scale, out);
+      return BuildHeightfield(desc, scale, out);
     case ShapeKind::Wheel:
       break;
   }

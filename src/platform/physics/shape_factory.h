@@ -7,7 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 
-#include "platform/physics/shape_spec.h"
+#include "platform/physics/shape_description.h"
 
 namespace platform::physics::detail {
 
@@ -22,8 +22,8 @@ struct BuiltShape {
   float innerRadius = 0.0f;  // metres: radius of a sphere that fits inside (for swept collision)
 };
 
-// Builds `spec` at the object's `scale`. Returns an empty string, or what is wrong with the shape (the
+// Builds `desc` at the object's `scale`. Returns an empty string, or what is wrong with the shape (the
 // output is then unusable).
-std::string BuildShape(const ShapeSpec& spec, const glm::vec3& scale, BuiltShape& out);
+std::string BuildShape(const ShapeDescription& desc, const glm::vec3& scale, BuiltShape& out);
 
 }  // namespace platform::physics::detail

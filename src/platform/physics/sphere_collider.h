@@ -11,8 +11,8 @@ class SphereCollider : public Collider {
   float radius = 0.5f;     // metres
 
  protected:
-  ShapeSpec Spec() const override {
-    ShapeSpec s;
+  ShapeDescription Describe() const override {
+    ShapeDescription s;
     s.kind = ShapeKind::Sphere;
     s.center = center;
     s.dimensions = glm::vec3(radius, 0.0f, 0.0f);

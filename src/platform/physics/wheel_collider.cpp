@@ -8,8 +8,8 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
   return true;
 }
 
-ShapeSpec WheelCollider::Spec() const {
-  ShapeSpec s;
+ShapeDescription WheelCollider::Describe() const {
+  ShapeDescription s;
   s.kind = ShapeKind::Wheel;  // read afresh every step: nothing to rebuild
   return s;
 }

@@ -45,7 +45,7 @@ class WheelCollider : public Collider {
   float Compression() const { return compression_; }
 
  protected:
-  ShapeSpec Spec() const override;
+  ShapeDescription Describe() const override;
   void OnDisable() override;
 
  private:

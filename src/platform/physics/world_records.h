@@ -9,8 +9,8 @@
 #include "platform/core/object.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_description.h"
 #include "platform/physics/shape_factory.h"
-#include "platform/physics/shape_spec.h"
 #include "platform/physics/wheel_collider.h"
 
 namespace platform {
@@ -44,7 +44,7 @@ struct ColliderProxy {
   std::unique_ptr<BuiltShape> built;
   std::unique_ptr<btCollisionObject> object;  // Static and Trigger roles
   ObjectTag tag;
-  ShapeSpec spec;  // as last placed
+  ShapeDescription desc;  // as last placed
   glm::vec3 builtScale{1.0f};
   Pose pose;  // world pose (standalone) or pose relative to the body (child)
   std::size_t chain = 0;
@@ -54,7 +54,7 @@ struct ColliderProxy {
   int mask = 0;
   // Keeps a broken shape, pose or layer to one error line until it changes.
   bool refusalReported = false;
-  ShapeSpec refusedSpec;
+  ShapeDescription refusedShape;
   glm::vec3 refusedScale{1.0f};
   bool refusedForPose = false;
   bool poseReported = false;
@@ -79,7 +79,7 @@ struct BodyRecord {
   float mass = 1.0f;
   CollisionDetectionMode ccdMode = CollisionDetectionMode::Discrete;
   bool ccdDirty = true;
-  std::uint32_t constraints = kFreezeNone;
+  std::uint32_t constraints = RigidbodyConstraints::kNone;
   bool constraintsDirty = true;
   int group = 0;
   int mask = 0;

@@ -33,7 +33,7 @@ TEST_F(BodiesTest, BodiesFallAndComeToRestOnTheFloor) {
     if (c.shape == std::string("sphere")) o.AddComponent<SphereCollider>();
     if (c.shape == std::string("capsule")) o.AddComponent<CapsuleCollider>();
     auto* rb = Body(o);
-    rb->constraints = kFreezeRotation;  // keep the capsule upright
+    rb->constraints = RigidbodyConstraints::kFreezeRotation;  // keep the capsule upright
     bodies.push_back({&c, rb});
   }
   Steps(1);
@@ -82,7 +82,7 @@ TEST_F(BodiesTest, CollidersOnChildrenJoinTheBodyAndRideWithIt) {
   Floor();
   SceneObject& root = Object("Root", glm::vec3(0.0f, 5.0f, 0.0f));
   auto* rb = Body(root);
-  rb->constraints = kFreezeRotation;
+  rb->constraints = RigidbodyConstraints::kFreezeRotation;
   SceneObject& leg = root.CreateChild("Leg");
   leg.GetTransform().localPosition = glm::vec3(0.0f, -2.0f, 0.0f);
   auto* legBox = Box(leg, glm::vec3(1.0f));

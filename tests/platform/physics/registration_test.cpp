@@ -34,7 +34,7 @@ TEST_F(RegistrationTest, SceneDataBuildsBodiesAndCollidersThatSimulate) {
   ASSERT_TRUE(rb);
   EXPECT_EQ(rb->mass, 300.0f);
   EXPECT_EQ(rb->collisionDetectionMode, CollisionDetectionMode::ContinuousSpeculative);
-  EXPECT_EQ(rb->constraints, kFreezeRotation);
+  EXPECT_EQ(rb->constraints, RigidbodyConstraints::kFreezeRotation);
   auto* capsule = jet.GetComponent<CapsuleCollider>();
   ASSERT_TRUE(capsule);
   EXPECT_EQ(capsule->direction, CapsuleDirection::Z);

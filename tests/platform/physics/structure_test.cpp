@@ -71,13 +71,13 @@ TEST_F(StructureTest, BodiesAndCollidersMayComeAndGoAtAnyStep) {
   BoxCollider* crateBox = Box(crate, glm::vec3(1.0f));
   SceneObject& ball = Object("Ball", glm::vec3(0.0f, 5.0f, 0.0f));
   ball.AddComponent<SphereCollider>();
-  Body(ball)->constraints = kFreezeRotation;
+  Body(ball)->constraints = RigidbodyConstraints::kFreezeRotation;
   auto y = [](SceneObject& o) { return o.GetTransform().localPosition.y; };
 
   Steps(150);
   EXPECT_NEAR(y(ball), 3.0f, 0.02f) << "resting on the static crate";
   Rigidbody* crateBody = Body(crate);
-  crateBody->constraints = kFreezeRotation;
+  crateBody->constraints = RigidbodyConstraints::kFreezeRotation;
   Steps(150);
   EXPECT_NEAR(y(crate), 0.5f, 0.02f) << "a body added later makes the crate fall";
   EXPECT_NEAR(y(ball), 1.5f, 0.02f);

@@ -93,6 +93,24 @@ TEST_F(TriggersTest, ContactsAreDeliveredAfterTheStepThatFoundThem) {
   EXPECT_THAT(journal, ElementsAre("physics-step", "enter-after-step"));
 }
 
+TEST_F(TriggersTest, LeavingOneZoneForTheNextInOneStepExitsFirst) {
+  // Two fill zones side by side: the step that crosses the border must end inside the second.
+  SceneObject& first = Object("First", glm::vec3(0.0f, 0.0f, 0.0f));
+  Box(first, glm::vec3(2.0f), true);
+  Log(first);
+  SceneObject& second = Object("Second", glm::vec3(0.0f, 0.0f, 2.0f));
+  Box(second, glm::vec3(2.0f), true);
+  Log(second);
+  SceneObject& mover = Object("Mover", glm::vec3(0.0f, 0.0f, 0.6f));
+  Box(mover, glm::vec3(0.2f));
+  Body(mover, true);
+  Steps(1);
+  journal.clear();
+  mover.GetTransform().localPosition.z = 1.4f;
+  Steps(1);
+  EXPECT_THAT(journal, ElementsAre("First.exit:Mover", "Second.enter:Mover"));
+}
+
 TEST_F(TriggersTest, ManyContactPointsOfOnePairGiveOneEnter) {
   // A trigger slab lying on a bumpy heightfield touches many triangles at once.
   std::vector<float> heights(9 * 9);

@@ -14,7 +14,7 @@ enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh, Heightfield, W
 
 // A collider's shape as the physics world builds it, in the collider's own (unscaled) frame. The
 // world compares it every step and rebuilds the Bullet shape when it changes.
-struct ShapeSpec {
+struct ShapeDescription {
   ShapeKind kind = ShapeKind::Box;
   glm::vec3 center{0.0f};      // metres, offset of the shape in the collider's frame
   glm::vec3 dimensions{0.0f};  // box: size; sphere: (radius); capsule: (radius, height, axis)
@@ -28,7 +28,7 @@ struct ShapeSpec {
 
   // Same shape to build: equal parameters, data sizes and data revision. Floats compare bit for bit,
   // so a broken (NaN) shape stays "unchanged" and is reported once, not every step.
-  bool SameShape(const ShapeSpec& o) const {
+  bool SameShape(const ShapeDescription& o) const {
     return kind == o.kind && Same(center, o.center) && Same(dimensions, o.dimensions) &&
            samplesX == o.samplesX && samplesZ == o.samplesZ && Same(cellSize, o.cellSize) &&
            revision == o.revision && Size(vertices) == Size(o.vertices) && Size(indices) == Size(o.indices) &&
