@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 
 namespace platform::physics::detail {
@@ -29,6 +30,11 @@ HierarchyPose WalkPose(const SceneObject& leaf, const SceneObject* body) {
   out.world = acc;
   out.chain = chain;
   return out;
+}
+
+std::string Where(const SceneObject& object) {
+  const Scene* scene = object.GetScene();
+  return (scene ? scene->Name() + ": " : std::string()) + object.Path();
 }
 
 }  // namespace platform::physics::detail

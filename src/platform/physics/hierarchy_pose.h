@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/physics/bullet_convert.h"
 
@@ -20,5 +21,8 @@ struct HierarchyPose {
 // Composes local position, rotation and scale up to the root. Shear from non-uniform scale under a
 // rotation is dropped, as physics shapes cannot carry it.
 HierarchyPose WalkPose(const SceneObject& leaf, const SceneObject* body);
+
+// "Scene: Root/Child", to start an error line about an object so its scene file can be found.
+std::string Where(const SceneObject& object);
 
 }  // namespace platform::physics::detail

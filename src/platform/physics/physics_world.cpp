@@ -9,6 +9,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_overlap.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/hierarchy_pose.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -231,7 +232,7 @@ int PhysicsWorld::Impl::CheckedLayer(ColliderProxy& p) {
     return layer;
   }
   if (!p.layerReported)
-    log::Error(p.collider->Owner().Path() + ": layer " + std::to_string(layer) +
+    log::Error(detail::Where(p.collider->Owner()) + ": layer " + std::to_string(layer) +
                " is not a layer (0 to 31); the collider uses layer 0");
   p.layerReported = true;
   return 0;
@@ -306,7 +307,7 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, c
     const bool repeat = p.refusalReported && desc.SameShape(p.refusedShape) &&
                         detail::SameBits(hp.world.scale, p.refusedScale);
     if (!repeat)
-      log::Error(c.Owner().Path() + ": " + KindName(desc.kind) + ": " + error +
+      log::Error(detail::Where(c.Owner()) + ": " + KindName(desc.kind) + ": " + error +
                  "; the collider is left out of physics");
     p.refusalReported = true;
     p.refusedShape = desc;
@@ -414,7 +415,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
   float mass = rb.mass;
   if (!(std::isfinite(mass) && mass > 0.0f)) {
     if (!b.massReported)
-      log::Error(rb.Owner().Path() + ": Rigidbody: mass must be finite and greater than zero, got " +
+      log::Error(detail::Where(rb.Owner()) + ": Rigidbody: mass must be finite and greater than zero, got " +
                  Number(mass) + "; keeping " + Number(b.mass));
     b.massReported = true;
     mass = b.mass;
@@ -564,7 +565,7 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, float dt, bool stepping) {
   b.walked = hp.world.Finite();
   if (!b.walked) {
     if (!b.poseReported)
-      log::Error(rb.Owner().Path() +
+      log::Error(detail::Where(rb.Owner()) +
                  ": Rigidbody: position or rotation is not finite; the body stays where it was");
     b.poseReported = true;
     return;
@@ -627,7 +628,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     if (pose.SamePlacement(p.pose)) continue;
     if (!pose.Finite()) {
       if (!p.poseReported)
-        log::Error(c.Owner().Path() + ": " + KindName(desc.kind) +
+        log::Error(detail::Where(c.Owner()) + ": " + KindName(desc.kind) +
                    ": position or rotation is not finite; the collider stays where it was");
       p.poseReported = true;
       continue;
@@ -697,7 +698,7 @@ void PhysicsWorld::Impl::WriteBack() {
     if (!detail::Finite(position) || !detail::Finite(rotation) ||
         !detail::Finite(ToGlm(body.getLinearVelocity()))) {
       if (!b.stateReported)
-        log::Error(b.rb->Owner().Path() +
+        log::Error(detail::Where(b.rb->Owner()) +
                    ": Rigidbody: the simulation gave a non-finite pose or velocity; the "
                    "body is put back and stopped");
       b.stateReported = true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/hierarchy_pose.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_impl.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 bool Accept(const Rigidbody& rb, const glm::vec3& v, const char* what) {
   if (detail::Finite(v)) return true;
-  log::Error(rb.Owner().Path() + ": Rigidbody: " + what + " must be finite; ignored");
+  log::Error(detail::Where(rb.Owner()) + ": Rigidbody: " + what + " must be finite; ignored");
   return false;
 }
 

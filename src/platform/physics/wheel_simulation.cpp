@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/hierarchy_pose.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/wheel_collider.h"
 
@@ -49,7 +50,7 @@ void PhysicsWorld::Impl::ProbeWheel(ColliderProxy& p, WheelProbe& probe) {
   const float travel = w.suspensionDistance * scale;
   if (!hp.world.Finite() || !(probe.radius > 0.0f) || !(travel >= 0.0f) || !std::isfinite(travel)) {
     if (!p.poseReported)
-      log::Error(w.Owner().Path() +
+      log::Error(detail::Where(w.Owner()) +
                  ": WheelCollider: radius must be greater than zero and suspensionDistance not "
                  "negative, with a finite pose; the wheel is left in the air");
     p.poseReported = true;

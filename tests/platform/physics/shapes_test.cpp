@@ -105,7 +105,7 @@ TEST_F(ShapesTest, BrokenShapesAreRefusedWithOneErrorLineUntilMended) {
     Collider* collider = c.make(o);
     Steps(5);
     ASSERT_EQ(capture.Count(log::Level::Error), 1);
-    EXPECT_THAT(capture.Lines()[0].text, ::testing::HasSubstr(std::string(c.name) + ": "));
+    EXPECT_THAT(capture.Lines()[0].text, ::testing::StartsWith("Test: " + std::string(c.name) + ": "));
     EXPECT_THAT(capture.Lines()[0].text, ::testing::HasSubstr(c.message));
     EXPECT_FALSE(collider->InPhysics());
     RaycastHit hit;
