@@ -201,7 +201,10 @@ struct Level {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
+  const long atStart = gAllocations.load();
   Level level;
+  // Building the level allocates (in our code and in Bullet): proof that the counting hooks work.
+  const long setupAllocations = gAllocations.load() - atStart;
   // Two laps: every pair of sensor and checkpoint has met, and every buffer has its size.
   for (int i = 0; i < 1600; ++i)
     level.Step();
@@ -213,6 +216,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
   state.counters["enters_per_step"] = static_cast<double>(ContactCounter::enters) / steps;
+  state.counters["setup_allocs"] = static_cast<double>(setupAllocations);
   state.counters["trigger_pairs"] = level.physics->Counts().triggerPairs;
   if (allocations != 0) state.SkipWithError("the physics step allocated on the heap once running");
 }
