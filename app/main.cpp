@@ -17,6 +17,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/input_service.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
 
@@ -70,6 +71,7 @@ int Play(const LaunchOptions& o) {
   NoteUnbuiltFeatures(o);
 
   platform::World world;
+  auto physics = platform::physics::PhysicsWorld::Install(world);
   platform::ui::UiSystem ui(world);
   using platform::audio::AudioSystem;
   AudioSystem audio(

@@ -3,6 +3,7 @@
 #include "platform/camera/register_camera_types.h"
 #include "platform/data/configured_event.h"
 #include "platform/data/field_codec.h"
+#include "platform/physics/register_physics_types.h"
 #include "platform/timeline/register_timeline_types.h"
 #include "platform/tween/register_tween_types.h"
 #include "platform/ui/register_ui_types.h"
@@ -68,6 +69,7 @@ void RegisterScenes() {
 }  // namespace
 
 void RegisterGameTypes() {
+  platform::physics::RegisterPhysicsTypes();
   platform::ui::RegisterUiTypes();
   platform::tween::RegisterTweenTypes();
   platform::camera::RegisterCameraTypes();

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
 
@@ -24,9 +25,10 @@ class GameFixture : public ::testing::Test {
       std::filesystem::temp_directory_path() /
       ("skylark-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
   platform::World world;
+  std::unique_ptr<platform::physics::PhysicsWorld> physics = platform::physics::PhysicsWorld::Install(world);
   platform::ui::UiSystem ui{world};
-  platform::audio::AudioSystem audio{world, platform::audio::AudioSystem::OpenBackend(
-                                                platform::audio::AudioSystem::Output::Null)};
+  platform::audio::AudioSystem audio{
+      world, platform::audio::AudioSystem::OpenBackend(platform::audio::AudioSystem::Output::Null)};
 
   void SetUp() override {
     std::filesystem::remove_all(dataDir);

@@ -1,0 +1,46 @@
+#include "platform/physics/heightfield_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::physics {
+
+void HeightfieldCollider::SetHeights(int newSamplesX, int newSamplesZ, float newCellSize,
+                                     std::vector<float> newHeights) {
+  samplesX = newSamplesX;
+  samplesZ = newSamplesZ;
+  cellSize = newCellSize;
+  heights = std::move(newHeights);
+  ++revision_;
+}
+
+float HeightfieldCollider::SampleHeight(float x, float z) const {
+  if (samplesX < 2 || samplesZ < 2 || !(cellSize > 0.0f) ||
+      heights.size() != static_cast<std::size_t>(samplesX) * static_cast<std::size_t>(samplesZ))
+    return 0.0f;
+  const float gx = x / cellSize, gz = z / cellSize;
+  if (!(gx >= 0.0f && gz >= 0.0f && gx <= static_cast<float>(samplesX - 1) &&
+        gz <= static_cast<float>(samplesZ - 1)))
+    return 0.0f;
+  const int ix = std::min(static_cast<int>(gx), samplesX - 2);
+  const int iz = std::min(static_cast<int>(gz), samplesZ - 2);
+  const float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
+  auto h = [&](int cx, int cz) { return heights[static_cast<std::size_t>(cz * samplesX + cx)]; };
+  // The same two triangles per cell as the collision surface: split along the (x+1, z)-(x, z+1) diagonal.
+  if (fx + fz <= 1.0f) return h(ix, iz) + fx * (h(ix + 1, iz) - h(ix, iz)) + fz * (h(ix, iz + 1) - h(ix, iz));
+  return h(ix + 1, iz + 1) + (1.0f - fx) * (h(ix, iz + 1) - h(ix + 1, iz + 1)) +
+         (1.0f - fz) * (h(ix + 1, iz) - h(ix + 1, iz + 1));
+}
+
+ShapeDescription HeightfieldCollider::Describe() const {
+  ShapeDescription s;
+  s.kind = ShapeKind::Heightfield;
+  s.samplesX = samplesX;
+  s.samplesZ = samplesZ;
+  s.cellSize = cellSize;
+  s.heights = &heights;
+  s.revision = revision_;
+  return s;
+}
+
+}  // namespace platform::physics

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/collider.h"
+
+namespace platform::physics {
+
+// Static terrain: a regular grid of heights. The grid's first sample sits at the object's origin and
+// the grid extends along +x and +z; a sample's world height is the object's y plus its height (times
+// the object's y scale). It never joins a Rigidbody.
+class HeightfieldCollider : public Collider {
+ public:
+  int samplesX = 0;            // samples along x (at least 2)
+  int samplesZ = 0;            // samples along z (at least 2)
+  float cellSize = 1.0f;       // metres between neighbouring samples
+  std::vector<float> heights;  // metres, row-major: heights[z * samplesX + x]
+
+  // Replaces the grid; the shape is rebuilt at the next physics step. Editing `heights` in place after
+  // the collider went live needs a call to MarkHeightsChanged().
+  void SetHeights(int newSamplesX, int newSamplesZ, float newCellSize, std::vector<float> newHeights);
+  void MarkHeightsChanged() { ++revision_; }
+
+  // Height of the grid (bilinear between samples) at grid-local x, z in metres, or 0 off the grid.
+  float SampleHeight(float x, float z) const;
+
+ protected:
+  ShapeDescription Describe() const override;
+
+ private:
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace platform::physics

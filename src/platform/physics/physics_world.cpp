@@ -1,0 +1,903 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/box_overlap.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/hierarchy_pose.h"
+#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace platform::physics {
+
+using detail::BodyRecord;
+using detail::ColliderProxy;
+using detail::HierarchyPose;
+using detail::ObjectTag;
+using detail::Pose;
+using detail::Role;
+using detail::ToBt;
+using detail::ToGlm;
+
+namespace {
+
+PhysicsWorld* gCurrent = nullptr;
+
+int LayerBit(int layer) {
+  return static_cast<int>(1u << layer);
+}
+int LayerMaskBits(int layer) {
+  return static_cast<int>(Layers::CollisionMask(layer));
+}
+
+const char* KindName(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Box:
+      return "BoxCollider";
+    case ShapeKind::Sphere:
+      return "SphereCollider";
+    case ShapeKind::Capsule:
+      return "CapsuleCollider";
+    case ShapeKind::Mesh:
+      return "MeshCollider";
+    case ShapeKind::Heightfield:
+      return "HeightfieldCollider";
+    case ShapeKind::Wheel:
+      return "WheelCollider";
+  }
+  return "Collider";
+}
+
+std::string Number(float f) {
+  std::string s = std::to_string(f);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+bool DestroyPendingInTree(const SceneObject& o) {
+  for (const SceneObject* s = &o; s; s = s->Parent())
+    if (s->DestroyPending()) return true;
+  return false;
+}
+
+// The world whose step is running, for Bullet's narrow-phase callback (steps run on the main thread).
+PhysicsWorld::Impl* gStepping = nullptr;
+
+// Trigger boxes need only to know whether they overlap: answer that directly, without Bullet's
+// contact manifold; every other pair goes through Bullet's narrow phase.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const ObjectTag* ta = detail::TagOf(a);
+  const ObjectTag* tb = detail::TagOf(b);
+  if (gStepping && ta && tb && ta->proxy && tb->proxy &&
+      (ta->proxy->role == Role::Trigger || tb->proxy->role == Role::Trigger) &&
+      a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const auto& boxA = *static_cast<const btBoxShape*>(a->getCollisionShape());
+    const auto& boxB = *static_cast<const btBoxShape*>(b->getCollisionShape());
+    if (dispatcher.needsCollision(a, b) &&
+        detail::BoxesOverlap(a->getWorldTransform(), boxA.getHalfExtentsWithMargin(), b->getWorldTransform(),
+                             boxB.getHalfExtentsWithMargin()))
+      gStepping->contacts.Add(ta->proxy, tb->proxy);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Wakes every sleeping dynamic body whose bounds meet the query box.
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+      if (!body->isStaticOrKinematicObject() && !body->isActive()) body->activate(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  const ObjectTag* a = detail::TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const ObjectTag* b = detail::TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b) return false;
+  if (!a->body && !b->body) return false;  // static against static
+  if (a->body == b->body) return false;    // two parts of one body
+  const bool trigger =
+      (a->proxy && a->proxy->role == Role::Trigger) || (b->proxy && b->proxy->role == Role::Trigger);
+  if (trigger) return true;
+  // Solid against solid matters only when a dynamic body can be pushed.
+  return (a->body && !a->proxy && !a->body->kinematic) || (b->body && !b->proxy && !b->body->kinematic);
+}
+
+// ---- Impl: set-up and registration ----
+
+PhysicsWorld::Impl::Impl(World& w) : world(&w) {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  dispatcher->setNearCallback(NearCallback);
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  // Find new pairs once per step for all moved objects, not once per moved object: much cheaper
+  // with dozens of sensors moving every step.
+  broadphase->m_deferedcollide = true;
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                       config.get());
+  dynamics->setGravity(ToBt(gravity));
+  // We update the bounds of what we move; Bullet need not recompute every static object each step.
+  dynamics->setForceUpdateAllAabbs(false);
+  broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  layersRevision = Layers::Revision();
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bullet's world touches its objects when it goes, so take them out first.
+  for (auto& p : proxies) {
+    if (p->object) dynamics->removeCollisionObject(p->object.get());
+    ProxyOf(*p->collider) = nullptr;
+  }
+  for (auto& b : bodies) {
+    if (b->inWorld) dynamics->removeRigidBody(b->body.get());
+    RecordOf(*b->rb) = nullptr;
+  }
+  dynamics.reset();
+  proxies.clear();
+  bodies.clear();
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+  if (ProxyOf(c)) return;
+  auto p = std::make_unique<ColliderProxy>();
+  p->collider = &c;
+  p->colliderId = c.Id();
+  ProxyOf(c) = p.get();
+  proxies.push_back(std::move(p));
+  pendingResolve = true;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+  ColliderProxy* p = ProxyOf(c);
+  if (!p) return;
+  Detach(*p);
+  ProxyOf(c) = nullptr;
+  std::erase_if(proxies, [p](const auto& q) { return q.get() == p; });
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
+  if (RecordOf(rb)) return;
+  auto b = std::make_unique<BodyRecord>();
+  b->rb = &rb;
+  b->compound = std::make_unique<btCompoundShape>(false, 0);
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b->compound.get(), btVector3(0, 0, 0));
+  b->body = std::make_unique<btRigidBody>(info);
+  b->body->setFlags(BT_DISABLE_WORLD_GRAVITY);  // we set each body's gravity ourselves
+  b->tag.body = b.get();
+  b->body->setUserPointer(&b->tag);
+  const HierarchyPose hp = detail::WalkPose(rb.Owner(), nullptr);
+  if (hp.world.Finite()) {
+    b->body->setWorldTransform(ToBt(hp.world));
+    b->body->setInterpolationWorldTransform(ToBt(hp.world));
+  }
+  b->written = hp.world;
+  b->hasWritten = true;
+  BodyRecord& record = *b;
+  RecordOf(rb) = b.get();
+  bodies.push_back(std::move(b));
+  // Colliders on this object and below it now move with it (unless a nearer body holds them).
+  scratch.clear();
+  rb.Owner().GetComponentsInChildren<Collider>(scratch);
+  for (Collider* c : scratch)
+    if (ColliderProxy* p = ProxyOf(*c)) p->needsResolve = true;
+  pendingResolve = true;
+  ApplySettings(record);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
+  BodyRecord* b = RecordOf(rb);
+  if (!b) return;
+  SetInWorld(*b, false);
+  // Its colliders fall back to the next body up, or become static.
+  while (!b->attached.empty()) {
+    ColliderProxy* p = b->attached.back();
+    Detach(*p);
+    p->needsResolve = true;
+  }
+  pendingResolve = true;
+  RecordOf(rb) = nullptr;
+  std::erase_if(bodies, [b](const auto& q) { return q.get() == b; });
+}
+
+BodyRecord* PhysicsWorld::Impl::FindBody(const Collider& c) const {
+  for (const SceneObject* o = &c.Owner(); o; o = o->Parent())
+    for (const auto& comp : o->Components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+        if (BodyRecord* b = RecordOf(*rb)) return b;
+  return nullptr;
+}
+
+int PhysicsWorld::Impl::CheckedLayer(ColliderProxy& p) {
+  const int layer = p.collider->Owner().Layer();
+  p.rawLayer = layer;
+  if (layer >= 0 && layer < kLayerCount) {
+    p.layerReported = false;
+    return layer;
+  }
+  if (!p.layerReported)
+    log::Error(detail::Where(p.collider->Owner()) + ": layer " + std::to_string(layer) +
+               " is not a layer (0 to 31); the collider uses layer 0");
+  p.layerReported = true;
+  return 0;
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  // Sleeping bodies do not notice static objects appearing, going or moving; wake those nearby.
+  if (!o.getCollisionShape()) return;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btScalar margin = 0.05f;
+  WakeCallback wake;
+  broadphase->aabbTest(lo - btVector3(margin, margin, margin), hi + btVector3(margin, margin, margin), wake);
+}
+
+// ---- Impl: placing colliders ----
+
+void PhysicsWorld::Impl::ResolvePending() {
+  while (pendingResolve) {
+    pendingResolve = false;
+    for (std::size_t i = 0; i < proxies.size(); ++i)
+      if (proxies[i]->needsResolve) Resolve(*proxies[i]);
+    for (auto& b : bodies)
+      if (b->compoundDirty) RebuildCompound(*b);
+  }
+}
+
+void PhysicsWorld::Impl::Resolve(ColliderProxy& p) {
+  p.needsResolve = false;
+  Collider& c = *p.collider;
+  const ShapeDescription desc = DescriptionOf(c);
+  const bool fixedShape = desc.kind == ShapeKind::Mesh || desc.kind == ShapeKind::Heightfield;
+  BodyRecord* body = fixedShape ? nullptr : FindBody(c);
+  const Role want = desc.kind == ShapeKind::Wheel ? Role::Wheel
+                    : c.isTrigger                 ? Role::Trigger
+                    : body                        ? Role::Child
+                                                  : Role::Static;
+  const HierarchyPose hp = detail::WalkPose(c.Owner(), body ? &body->rb->Owner() : nullptr);
+  if (p.role == want && p.body == body && desc.SameShape(p.desc) &&
+      detail::SameBits(hp.world.scale, p.builtScale)) {
+    p.chain = hp.chain;
+    return;
+  }
+  Detach(p);
+  Attach(p, body, want, desc, hp);
+}
+
+void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, const ShapeDescription& desc,
+                                const HierarchyPose& hp) {
+  Collider& c = *p.collider;
+  p.desc = desc;
+  p.builtScale = hp.world.scale;
+  p.chain = hp.chain;
+  p.layer = CheckedLayer(p);
+  p.group = LayerBit(p.layer);
+  p.mask = LayerMaskBits(p.layer);
+  if (role == Role::Wheel) {
+    p.role = Role::Wheel;
+    p.body = body;
+    p.serial = nextSerial++;
+    wheels.push_back(&p);
+    if (body) body->attached.push_back(&p);
+    return;
+  }
+
+  auto built = std::make_unique<detail::BuiltShape>();
+  std::string error = detail::BuildShape(desc, hp.world.scale, *built);
+  const Pose& pose = role == Role::Child ? hp.relative : hp.world;
+  p.refusedForPose = error.empty() && !pose.Finite();
+  if (p.refusedForPose) error = "its position or rotation is not finite";
+  if (!error.empty()) {
+    const bool repeat = p.refusalReported && desc.SameShape(p.refusedShape) &&
+                        detail::SameBits(hp.world.scale, p.refusedScale);
+    if (!repeat)
+      log::Error(detail::Where(c.Owner()) + ": " + KindName(desc.kind) + ": " + error +
+                 "; the collider is left out of physics");
+    p.refusalReported = true;
+    p.refusedShape = desc;
+    p.refusedScale = hp.world.scale;
+    p.role = Role::Refused;
+    return;
+  }
+  p.refusalReported = false;
+  p.built = std::move(built);
+  p.serial = nextSerial++;
+  p.body = body;
+  p.pose = pose;
+  if (body) body->attached.push_back(&p);
+  if (role == Role::Child) {
+    p.role = Role::Child;
+    body->solids.push_back(&p);
+    body->compoundDirty = true;
+    pendingResolve = true;
+    return;
+  }
+
+  p.role = role;
+  p.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *p.object;
+  o.setCollisionShape(p.built->shape.get());
+  o.setWorldTransform(ToBt(pose, p.built->offset));
+  o.setInterpolationWorldTransform(o.getWorldTransform());
+  p.tag = ObjectTag{body, &p};
+  o.setUserPointer(&p.tag);
+  int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  // Objects that follow a body are moved every step; static ones rest until we move them.
+  o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  dynamics->addCollisionObject(&o, p.group, p.mask);
+  WakeAround(o);
+}
+
+void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
+  contacts.Forget(&p);
+  switch (p.role) {
+    case Role::Static:
+    case Role::Trigger:
+      if (p.object) {
+        WakeAround(*p.object);
+        dynamics->removeCollisionObject(p.object.get());
+      }
+      p.object.reset();
+      break;
+    case Role::Child:
+      if (p.body && p.built) {
+        if (p.body->inWorld) WakeAround(*p.body->body);
+        p.body->compound->removeChildShape(p.built->shape.get());
+        std::erase(p.body->solids, &p);
+        p.body->compoundDirty = true;
+        pendingResolve = true;
+      }
+      break;
+    case Role::Wheel:
+      std::erase(wheels, &p);
+      break;
+    case Role::Unresolved:
+    case Role::Refused:
+      break;
+  }
+  if (p.body) std::erase(p.body->attached, &p);
+  p.built.reset();
+  p.body = nullptr;
+  p.childIndex = -1;
+  p.role = Role::Unresolved;
+  p.serial = 0;
+}
+
+void PhysicsWorld::Impl::RebuildCompound(BodyRecord& b) {
+  b.compoundDirty = false;
+  btCompoundShape& compound = *b.compound;
+  while (compound.getNumChildShapes() > 0)
+    compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+  float inner = 0.0f;
+  for (std::size_t i = 0; i < b.solids.size(); ++i) {
+    ColliderProxy& p = *b.solids[i];
+    p.childIndex = static_cast<int>(i);
+    compound.addChildShape(ToBt(p.pose, p.built->offset), p.built->shape.get());
+    inner = i == 0 ? p.built->innerRadius : std::min(inner, p.built->innerRadius);
+  }
+  b.innerRadius = inner;
+  b.massDirty = true;
+  b.ccdDirty = true;
+  UpdateBodyFilter(b);
+  if (b.inWorld && b.body->getBroadphaseHandle()) {
+    // Contacts cached against the old children refer to them by index: let Bullet start afresh.
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(),
+                                                               dispatcher.get());
+    dynamics->updateSingleAabb(b.body.get());
+  }
+  b.body->activate(true);
+  ApplySettings(b);
+}
+
+// ---- Impl: bodies ----
+
+void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  float mass = rb.mass;
+  if (!(std::isfinite(mass) && mass > 0.0f)) {
+    if (!b.massReported)
+      log::Error(detail::Where(rb.Owner()) + ": Rigidbody: mass must be finite and greater than zero, got " +
+                 Number(mass) + "; keeping " + Number(b.mass));
+    b.massReported = true;
+    mass = b.mass;
+  } else {
+    b.massReported = false;
+  }
+  const bool modeChanged = !b.settingsApplied || rb.isKinematic != b.kinematic;
+  if (modeChanged || b.massDirty || mass != b.mass) {
+    // A kinematic body turning dynamic starts at rest: its moves were code moving the transform,
+    // which goes on moving it (a jet below landing speed keeps flying forward as it sinks); carrying
+    // that speed as well would move it twice.
+    const bool fromKinematic = modeChanged && b.settingsApplied && b.kinematic;
+    b.kinematic = rb.isKinematic;
+    b.mass = mass;
+    b.massDirty = false;
+    ApplyMode(b);
+    if (fromKinematic) {
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+    }
+    b.gravityDirty = true;
+    b.constraintsDirty = true;
+    if (modeChanged && b.inWorld) ReAdd(b);  // the pair filter depends on the mode
+  }
+  b.settingsApplied = true;
+  SetInWorld(b, !b.kinematic || !b.solids.empty());
+  if (b.gravityDirty || rb.useGravity != b.gravity) {
+    b.gravity = rb.useGravity;
+    b.gravityDirty = false;
+    body.setGravity(b.gravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    if (!b.kinematic) body.activate(true);
+  }
+  if (b.ccdDirty || rb.collisionDetectionMode != b.ccdMode) {
+    b.ccdMode = rb.collisionDetectionMode;
+    b.ccdDirty = false;
+    const bool swept = b.ccdMode != CollisionDetectionMode::Discrete && b.innerRadius > 0.0f;
+    // Sweep a sphere a little smaller than the body whenever it moves more than half its size.
+    b.sweepThreshold = swept ? 0.5f * b.innerRadius : 0.0f;
+    b.sweepRadius = swept ? 0.8f * b.innerRadius : 0.0f;
+  }
+  if (b.constraintsDirty || rb.constraints != b.constraints) {
+    b.constraints = rb.constraints;
+    b.constraintsDirty = false;
+    auto free = [&](std::uint32_t bit) { return (b.constraints & bit) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::kFreezePositionX),
+                                   free(RigidbodyConstraints::kFreezePositionY),
+                                   free(RigidbodyConstraints::kFreezePositionZ)));
+    body.setAngularFactor(btVector3(free(RigidbodyConstraints::kFreezeRotationX),
+                                    free(RigidbodyConstraints::kFreezeRotationY),
+                                    free(RigidbodyConstraints::kFreezeRotationZ)));
+  }
+}
+
+void PhysicsWorld::Impl::ApplyMode(BodyRecord& b) {
+  btRigidBody& body = *b.body;
+  if (b.kinematic) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    // setMassProps(0) marks the body static; a kinematic body is not.
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(b.mass, inertia);
+    body.setMassProps(b.mass, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() &
+                           ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
+    body.updateInertiaTensor();
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+  }
+}
+
+void PhysicsWorld::Impl::SetInWorld(BodyRecord& b, bool in) {
+  if (in == b.inWorld) return;
+  if (in) {
+    UpdateBodyFilter(b);
+    if (b.kinematic) {
+      // Bullet derives a kinematic body's velocity from where it was: start from here.
+      b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+      b.body->setLinearVelocity(ToBt(detail::LinearVelocity(b)));
+      b.body->setAngularVelocity(ToBt(detail::AngularVelocity(b)));
+    }
+    dynamics->addRigidBody(b.body.get(), b.group, b.mask);
+    if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+    b.gravityDirty = true;
+  } else {
+    WakeAround(*b.body);
+    dynamics->removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+}
+
+void PhysicsWorld::Impl::ReAdd(BodyRecord& b) {
+  dynamics->removeRigidBody(b.body.get());
+  dynamics->addRigidBody(b.body.get(), b.group, b.mask);
+  if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+  b.gravityDirty = true;
+}
+
+void PhysicsWorld::Impl::ReAdd(ColliderProxy& p) {
+  dynamics->removeCollisionObject(p.object.get());
+  dynamics->addCollisionObject(p.object.get(), p.group, p.mask);
+}
+
+void PhysicsWorld::Impl::UpdateBodyFilter(BodyRecord& b) {
+  int group = 0, mask = 0;
+  for (ColliderProxy* p : b.solids) {
+    group |= p->group;
+    mask |= p->mask;
+  }
+  if (b.solids.empty()) {
+    const int layer = b.rb->Owner().Layer();
+    group = layer >= 0 && layer < kLayerCount ? LayerBit(layer) : 1;
+  }
+  if (group == b.group && mask == b.mask) return;
+  b.group = group;
+  b.mask = mask;
+  if (b.inWorld) ReAdd(b);
+}
+
+void PhysicsWorld::Impl::UpdateFilter(ColliderProxy& p) {
+  p.layer = CheckedLayer(p);
+  const int group = LayerBit(p.layer), mask = LayerMaskBits(p.layer);
+  if (group == p.group && mask == p.mask) return;
+  p.group = group;
+  p.mask = mask;
+  if (p.object)
+    ReAdd(p);
+  else if (p.role == Role::Child)
+    UpdateBodyFilter(*p.body);
+}
+
+void PhysicsWorld::Impl::RefreshLayers() {
+  layersRevision = Layers::Revision();
+  for (auto& p : proxies)
+    if (p->role == Role::Static || p->role == Role::Trigger || p->role == Role::Child) UpdateFilter(*p);
+  for (auto& b : bodies)
+    UpdateBodyFilter(*b);
+}
+
+void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, float dt, bool stepping) {
+  Rigidbody& rb = *b.rb;
+  const HierarchyPose hp = detail::WalkPose(rb.Owner(), nullptr);
+  b.walked = hp.world.Finite();
+  if (!b.walked) {
+    if (!b.poseReported)
+      log::Error(detail::Where(rb.Owner()) +
+                 ": Rigidbody: position or rotation is not finite; the body stays where it was");
+    b.poseReported = true;
+    return;
+  }
+  b.poseReported = false;
+  b.chain = hp.chain;
+  btRigidBody& body = *b.body;
+  const btTransform t = ToBt(hp.world);
+  if (b.kinematic) {
+    body.setWorldTransform(t);  // in Bullet's world, Bullet derives the velocity from it
+    if (!b.inWorld && stepping) {
+      b.previous = b.hasWritten ? b.written : hp.world;
+      b.poseStep = dt;
+    } else if (b.inWorld && !stepping) {
+      dynamics->updateSingleAabb(&body);
+    }
+  } else if (!b.hasWritten || !hp.world.SamePlacement(b.written)) {
+    // Code moved the transform of a dynamic body: teleport it, keeping its velocity.
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
+    body.activate(true);
+    if (!stepping && b.inWorld) dynamics->updateSingleAabb(&body);
+  }
+  b.written = hp.world;
+  b.hasWritten = true;
+}
+
+// ---- Impl: the step ----
+
+void PhysicsWorld::Impl::SyncColliders(bool stepping) {
+  for (std::size_t i = 0; i < proxies.size(); ++i) {
+    ColliderProxy& p = *proxies[i];
+    if (p.needsResolve || p.role == Role::Unresolved) {
+      p.needsResolve = pendingResolve = true;
+      continue;
+    }
+    Collider& c = *p.collider;
+    const ShapeDescription desc = DescriptionOf(c);
+    const bool child = p.role == Role::Child;
+    HierarchyPose hp;
+    if (p.role == Role::Trigger && p.body && p.body->walked && &c.Owner() == &p.body->rb->Owner()) {
+      hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
+      hp.chain = p.body->chain;
+    } else {
+      hp = detail::WalkPose(c.Owner(), child ? &p.body->rb->Owner() : nullptr);
+    }
+    bool resolve =
+        hp.chain != p.chain || !desc.SameShape(p.desc) || !detail::SameBits(hp.world.scale, p.builtScale);
+    if (p.role == Role::Refused)
+      resolve = resolve || (p.refusedForPose && hp.world.Finite());
+    else if (p.role != Role::Wheel)
+      resolve = resolve || c.isTrigger != (p.role == Role::Trigger);
+    if (resolve) {
+      p.needsResolve = pendingResolve = true;
+      continue;
+    }
+    if (p.role == Role::Refused || p.role == Role::Wheel) continue;
+    if (c.Owner().Layer() != p.rawLayer) UpdateFilter(p);
+    const Pose& pose = child ? hp.relative : hp.world;
+    if (pose.SamePlacement(p.pose)) continue;
+    if (!pose.Finite()) {
+      if (!p.poseReported)
+        log::Error(detail::Where(c.Owner()) + ": " + KindName(desc.kind) +
+                   ": position or rotation is not finite; the collider stays where it was");
+      p.poseReported = true;
+      continue;
+    }
+    p.poseReported = false;
+    p.pose = pose;
+    if (child) {
+      BodyRecord& b = *p.body;
+      b.compound->updateChildTransform(p.childIndex, ToBt(pose, p.built->offset), true);
+      b.massDirty = true;
+      b.body->activate(true);
+      if (!stepping && b.inWorld) dynamics->updateSingleAabb(b.body.get());
+    } else {
+      if (!p.body) WakeAround(*p.object);  // bodies resting on it at the old place
+      p.object->setWorldTransform(ToBt(pose, p.built->offset));
+      // Bullet refreshes the bounds of objects following a body during the step; ours it does not.
+      if (!p.body || !stepping) dynamics->updateSingleAabb(p.object.get());
+      if (!p.body) WakeAround(*p.object);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
+  for (auto& b : bodies) {
+    ApplySettings(*b);
+    SyncBodyPose(*b, dt, stepping);
+  }
+  SyncColliders(stepping);
+  ResolvePending();
+  if (Layers::Revision() != layersRevision) RefreshLayers();
+  for (auto& bp : bodies) {
+    BodyRecord& b = *bp;
+    b.walked = false;
+    if (stepping && !b.kinematic && b.inWorld && b.body->isActive()) {
+      // Drag as a per-step factor, so it behaves the same at every step length.
+      const float drag = std::isfinite(b.rb->drag) ? std::max(0.0f, b.rb->drag) : 0.0f;
+      const float angularDrag = std::isfinite(b.rb->angularDrag) ? std::max(0.0f, b.rb->angularDrag) : 0.0f;
+      if (drag > 0.0f) b.body->setLinearVelocity(b.body->getLinearVelocity() / (1.0f + drag * dt));
+      if (angularDrag > 0.0f)
+        b.body->setAngularVelocity(b.body->getAngularVelocity() / (1.0f + angularDrag * dt));
+    }
+  }
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+  SyncAll(dt, true);
+  SimulateWheels(dt);
+  for (auto& b : bodies)
+    if (b->sweepThreshold > 0.0f) b->sweepFrom = b->body->getCenterOfMassPosition();
+  contacts.BeginStep();
+  gStepping = this;
+  // One step of exactly dt: the frame loop's accumulator already fixed the step.
+  dynamics->stepSimulation(dt, 0, dt);
+  gStepping = nullptr;
+  SweepFastBodies();
+  WriteBack();
+  ScanTriggers();
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& bp : bodies) {
+    BodyRecord& b = *bp;
+    if (b.kinematic || !b.inWorld || !b.body->isActive()) continue;
+    btRigidBody& body = *b.body;
+    const glm::vec3 position = ToGlm(body.getWorldTransform().getOrigin());
+    const glm::quat rotation = ToGlm(body.getWorldTransform().getRotation());
+    if (!detail::Finite(position) || !detail::Finite(rotation) ||
+        !detail::Finite(ToGlm(body.getLinearVelocity()))) {
+      if (!b.stateReported)
+        log::Error(detail::Where(b.rb->Owner()) +
+                   ": Rigidbody: the simulation gave a non-finite pose or velocity; the "
+                   "body is put back and stopped");
+      b.stateReported = true;
+      body.setWorldTransform(ToBt(b.written));
+      body.setInterpolationWorldTransform(ToBt(b.written));
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      continue;
+    }
+    Transform& t = b.rb->Owner().GetTransform();
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    b.written = detail::WalkPose(b.rb->Owner(), nullptr).world;
+  }
+}
+
+void PhysicsWorld::Impl::ScanTriggers() {
+  // Adds to the pairs the narrow-phase callback found during the step.
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const ObjectTag* a = detail::TagOf(m->getBody0());
+    const ObjectTag* b = detail::TagOf(m->getBody1());
+    if (!a || !b) continue;
+    const bool triggerA = a->proxy && a->proxy->role == Role::Trigger;
+    const bool triggerB = b->proxy && b->proxy->role == Role::Trigger;
+    if (!triggerA && !triggerB) continue;
+    for (int j = 0; j < points; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() >= 0.0f) continue;
+      ColliderProxy* pa = detail::ColliderOf(*a, pt.m_index0);
+      ColliderProxy* pb = detail::ColliderOf(*b, pt.m_index1);
+      if (!pa || !pb || pa == pb || !Layers::Collide(pa->layer, pb->layer)) continue;
+      contacts.Add(pa, pb);
+      if (a->proxy && b->proxy) break;  // two single colliders: one point says it all
+    }
+  }
+  contacts.EndStep();
+}
+
+// ---- Impl: delivery ----
+
+Collider* PhysicsWorld::Impl::LiveCollider(ObjectId id, std::uint64_t serial) const {
+  Object* object = Object::Resolve(id);
+  if (!object) return nullptr;
+  auto* c = static_cast<Collider*>(static_cast<Component*>(object));
+  const ColliderProxy* p = ProxyOf(*c);
+  if (!p || p->serial != serial || !c->IsActiveAndEnabled() || c->DestroyPending()) return nullptr;
+  if (DestroyPendingInTree(c->Owner())) return nullptr;
+  return c;
+}
+
+void PhysicsWorld::Impl::Deliver() {
+  auto& pending = contacts.Pending();
+  if (isDelivering || pending.empty()) return;
+  isDelivering = true;
+  std::swap(delivering, pending);
+  for (std::size_t i = 0; i < delivering.size(); ++i)
+    Dispatch(delivering[i]);
+  delivering.clear();
+  isDelivering = false;
+}
+
+void PhysicsWorld::Impl::Dispatch(const detail::ContactEvent& e) {
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = LiveCollider(side == 0 ? e.a : e.b, side == 0 ? e.serialA : e.serialB);
+    Collider* other = LiveCollider(side == 0 ? e.b : e.a, side == 0 ? e.serialB : e.serialA);
+    if (!self || !other) return;
+    SceneObject& owner = self->Owner();
+    // Index loop: a listener may add components to this object.
+    for (std::size_t i = 0; i < owner.Components().size(); ++i) {
+      Component& listener = *owner.Components()[i];
+      if (!listener.IsActiveAndEnabled() || listener.DestroyPending()) continue;
+      if (e.enter)
+        ComponentAccess::TriggerEnter(listener, *other);
+      else
+        ComponentAccess::TriggerExit(listener, *other);
+      // A listener that removed either collider ends this contact's delivery.
+      if (!LiveCollider(e.a, e.serialA) || !LiveCollider(e.b, e.serialB)) return;
+    }
+  }
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(world)) {
+  assert(!gCurrent && "only one physics world may be installed at a time");
+  gCurrent = this;
+  world.SetPhysics(this);
+  JoinExisting(world.PersistentScene());
+  for (const auto& scene : world.LoadedScenes())
+    JoinExisting(*scene);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (World::HasCurrent() && &World::Current() == &world_) world_.SetPhysics(nullptr);
+  impl_.reset();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+std::unique_ptr<PhysicsWorld> PhysicsWorld::Install(World& world) {
+  return std::make_unique<PhysicsWorld>(world);
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  return gCurrent;
+}
+
+void PhysicsWorld::JoinExisting(Scene& scene) {
+  for (const auto& root : scene.Roots())
+    JoinExisting(*root);
+}
+
+void PhysicsWorld::JoinExisting(SceneObject& object) {
+  if (!object.ActiveInHierarchy()) return;
+  for (const auto& c : object.Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) AddBody(*rb);
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) AddCollider(*collider);
+  }
+  for (const auto& child : object.Children())
+    JoinExisting(*child);
+}
+
+void PhysicsWorld::Step(float seconds) {
+  if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+  impl_->Step(seconds);
+}
+
+void PhysicsWorld::DeliverContacts() {
+  impl_->Deliver();
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+  return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+  if (!detail::Finite(g)) {
+    log::Error("physics: gravity must be finite; unchanged");
+    return;
+  }
+  impl_->gravity = g;
+  impl_->dynamics->setGravity(ToBt(g));
+  for (auto& b : impl_->bodies)
+    b->gravityDirty = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->SyncAll(0.0f, false);
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           LayerMask layerMask, RaycastHit& hit, TriggerQuery triggers) {
+  impl_->ResolvePending();
+  return impl_->Raycast(origin, direction, maxDistance, layerMask.value, triggers == TriggerQuery::Collide,
+                        nullptr, hit);
+}
+
+PhysicsCounts PhysicsWorld::Counts() const {
+  PhysicsCounts counts;
+  counts.bodies = static_cast<int>(impl_->bodies.size());
+  for (const auto& p : impl_->proxies)
+    if (p->role != Role::Refused && p->role != Role::Unresolved) ++counts.colliders;
+  counts.triggerPairs = impl_->contacts.PairCount();
+  return counts;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  impl_->AddCollider(c);
+}
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  impl_->RemoveCollider(c);
+}
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  impl_->AddBody(rb);
+}
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+  impl_->RemoveBody(rb);
+}
+
+detail::ColliderProxy*& PhysicsWorld::ProxyOf(Collider& c) {
+  return c.proxy_;
+}
+ShapeDescription PhysicsWorld::DescriptionOf(const Collider& c) {
+  return c.Describe();
+}
+detail::BodyRecord*& PhysicsWorld::RecordOf(Rigidbody& rb) {
+  return rb.record_;
+}
+
+void PhysicsWorld::SetWheelContact(WheelCollider& w, bool grounded, const WheelHit& hit, float rpm,
+                                   float compression) {
+  w.grounded_ = grounded;
+  if (grounded) w.hit_ = hit;
+  w.rpm_ = rpm;
+  w.compression_ = compression;
+}
+
+}  // namespace platform::physics
