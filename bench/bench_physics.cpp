@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/app/alloc_counter.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -25,23 +26,8 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
-
-void* Counted(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAligned(std::size_t size, std::size_t alignment) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = nullptr;
-  if (posix_memalign(&p, std::max(alignment, sizeof(void*)), size ? size : 1) != 0) throw std::bad_alloc();
-  return p;
-}
-
 void* CountedBullet(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  platform::app::detail::gAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size);
 }
 
@@ -52,43 +38,6 @@ const bool gBulletHooked = [] {
 }();
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  return Counted(size);
-}
-void* operator new[](std::size_t size) {
-  return Counted(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-  return CountedAligned(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return CountedAligned(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -201,18 +150,18 @@ struct Level {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-  const long atStart = gAllocations.load();
+  const long atStart = static_cast<long>(platform::app::AllocationCount());
   Level level;
   // Building the level allocates (in our code and in Bullet): proof that the counting hooks work.
-  const long setupAllocations = gAllocations.load() - atStart;
+  const long setupAllocations = static_cast<long>(platform::app::AllocationCount()) - atStart;
   // Two laps: every pair of sensor and checkpoint has met, and every buffer has its size.
   for (int i = 0; i < 1600; ++i)
     level.Step();
   ContactCounter::enters = ContactCounter::exits = 0;
-  const long before = gAllocations.load();
+  const long before = static_cast<long>(platform::app::AllocationCount());
   for (auto _ : state)
     level.Step();
-  const long allocations = gAllocations.load() - before;
+  const long allocations = static_cast<long>(platform::app::AllocationCount()) - before;
   const auto steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
   state.counters["enters_per_step"] = static_cast<double>(ContactCounter::enters) / steps;

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/app/alloc_counter.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -20,43 +21,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
-
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}
-
-// g++ pairs the inlined replacements below across static initialisers and misreads malloc/free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -197,12 +161,12 @@ void BM_HudLayoutAndDrawList(benchmark::State& state) {
   Hud hud;
   Warm(hud);
   int frame = 1000;
-  const std::uint64_t before = gAllocations.load();
+  const std::uint64_t before = platform::app::AllocationCount();
   for (auto _ : state) {
     hud.Update(frame++);
     benchmark::DoNotOptimize(hud.ui.BuildDrawList().vertices.data());
   }
-  const auto allocs = static_cast<double>(gAllocations.load() - before);
+  const auto allocs = static_cast<double>(platform::app::AllocationCount() - before);
   state.counters["widgets"] = hud.widgets;
   state.counters["quads"] = static_cast<double>(hud.ui.LastDrawList().vertices.size() / 4);
   state.counters["commands"] = static_cast<double>(hud.ui.LastDrawList().commands.size());
@@ -217,12 +181,12 @@ void BM_HudWholeFrame(benchmark::State& state) {
   hud.ui.SetBuildEveryFrame(true);
   Warm(hud);
   int frame = 1000;
-  const std::uint64_t before = gAllocations.load();
+  const std::uint64_t before = platform::app::AllocationCount();
   for (auto _ : state) {
     hud.Update(frame++);
     hud.world.RunFrame(1.0f / 60.0f);
   }
-  const auto allocs = static_cast<double>(gAllocations.load() - before);
+  const auto allocs = static_cast<double>(platform::app::AllocationCount() - before);
   state.counters["allocs_per_frame"] = allocs / static_cast<double>(state.iterations());
   if (allocs > 0) state.SkipWithError("the warm HUD allocated on the heap");
 }

@@ -16,15 +16,14 @@ std::map<std::string, std::unique_ptr<Json>, std::less<>>& Cache() {
   return cache;
 }
 
-bool SafeName(std::string_view name) {
-  // Names come from content and the console: keep them inside the resources folder.
+}  // namespace
+
+bool IsSafeContentName(std::string_view name) {
   if (name.empty() || name.front() == '/') return false;
   for (std::size_t i = 0; i + 1 < name.size(); ++i)
     if (name[i] == '.' && name[i + 1] == '.') return false;
   return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
-
-}  // namespace
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string* error) {
   std::string err;
@@ -52,7 +51,7 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string* error) {
 const Json* Load(std::string_view name, std::string* error) {
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
-  if (!SafeName(name)) {
+  if (!IsSafeContentName(name)) {
     if (error) *error = "bad resource name \"" + std::string(name) + "\"";
     return nullptr;
   }

@@ -16,6 +16,10 @@ bool IsLoaded(std::string_view name);
 void Release(std::string_view name);
 void ReleaseAll();
 
+// True for a content name that stays inside its folder: relative, no "..", no backslash or NUL.
+// Names come from scene data and the console, so every content lookup checks them.
+bool IsSafeContentName(std::string_view name);
+
 // Parses a JSON file, with the error naming the file, line and column.
 bool ReadJsonFile(const std::string& path, Json& out, std::string* error);
 

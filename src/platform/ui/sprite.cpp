@@ -6,6 +6,7 @@
 
 #include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/image_registry.h"
 
@@ -49,13 +50,6 @@ std::unordered_map<std::string, std::unique_ptr<Entry>, StringHash, std::equal_t
   return cache;
 }
 
-bool SafeName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  for (std::size_t i = 0; i + 1 < name.size(); ++i)
-    if (name[i] == '.' && name[i + 1] == '.') return false;
-  return name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 // Loads into `e`; returns an empty string or what went wrong.
 std::string Load(const std::filesystem::path& file, Entry& e) {
   std::string err;
@@ -88,8 +82,9 @@ const Sprite& FindSprite(std::string_view name) {
   if (auto it = cache.find(key); it != cache.end()) return it->second->sprite;
 
   auto entry = std::make_unique<Entry>();
-  const std::string err =
-      SafeName(name) ? Load(file, *entry) : "the name must stay inside the textures folder";
+  const std::string err = resources::IsSafeContentName(name)
+                              ? Load(file, *entry)
+                              : "the name must stay inside the textures folder";
   if (err.empty()) {
     entry->sprite.texture = RegisterImage(&entry->image);
     entry->sprite.size = {entry->image.width, entry->image.height};

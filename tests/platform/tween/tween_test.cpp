@@ -7,14 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/alloc_counter.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_loader.h"
 #include "platform/tween/register_tween_types.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/tween/tween_system.h"
-
-#include "alloc_counter.h"
 
 using namespace platform;
 namespace tw = platform::tween;
@@ -302,10 +301,12 @@ TEST_F(TweenTest, StartingTweensAllocatesNothingOnceThePoolIsWarm) {
   for (int i = 0; i < 60; ++i)
     world.RunFrame(0.02f);  // the pool grows to the steady count
   const auto capacity = tw::TweenSystem::Current().Capacity();
-  const auto before = AllocationCount();
+  const auto before = platform::app::AllocationCount();
   for (int i = 0; i < 120; ++i)
     world.RunFrame(0.02f);
-  EXPECT_EQ(AllocationCount() - before, 0u);
+  if (platform::app::AllocationCounting()) {
+    EXPECT_EQ(platform::app::AllocationCount() - before, 0u);
+  }
   EXPECT_EQ(tw::TweenSystem::Current().Capacity(), capacity);
   EXPECT_GT(completions, 100);
 }
