@@ -92,7 +92,9 @@ class Component : public Object {
 };
 
 // The most derived type of a component (typeid of a reference, which clang wants spelled out).
-inline const std::type_info& DynamicType(const Component& c) { return typeid(c); }
+inline const std::type_info& DynamicType(const Component& c) {
+  return typeid(c);
+}
 
 // Lets platform services (physics, app pause) raise the protected hooks.
 struct ComponentAccess {
