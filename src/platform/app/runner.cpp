@@ -44,11 +44,20 @@ std::uint64_t Runner::FramesFor(double seconds, float frameSeconds) {
   return n < 1 ? 1 : static_cast<std::uint64_t>(n);
 }
 
+bool Runner::RunOneFrame() {
+  if (runOneFrame_) {
+    frameFunctionEnded_ = !runOneFrame_();
+  } else {
+    world_.RunFrame(frameSeconds_);
+  }
+  ++frames_;
+  return !frameFunctionEnded_;
+}
+
 bool Runner::RunFrames(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count; ++i) {
     if (LimitReached()) return false;
-    world_.RunFrame(frameSeconds_);
-    ++frames_;
+    if (!RunOneFrame()) return false;
     if (QuitRequested()) return false;
   }
   return true;
@@ -56,10 +65,8 @@ bool Runner::RunFrames(std::uint64_t count) {
 
 int Runner::Run(std::istream* script, std::string_view name) {
   if (!script) {
-    while (!QuitRequested() && !LimitReached()) {
-      world_.RunFrame(frameSeconds_);
-      ++frames_;
-    }
+    while (!QuitRequested() && !LimitReached())
+      if (!RunOneFrame()) break;
   } else {
     std::string line;
     bool tooLong = false;
@@ -79,7 +86,7 @@ int Runner::Run(std::istream* script, std::string_view name) {
       } else if (r.next == ConsoleResult::Next::Wait) {
         if (!RunFrames(FramesFor(r.waitSeconds, frameSeconds_))) {
           ended = true;
-          if (!QuitRequested())
+          if (!QuitRequested() && !frameFunctionEnded_)
             log::Error(where + ": the frame limit (" + std::to_string(frameLimit_) +
                        ") ended the run before the script did");
         }

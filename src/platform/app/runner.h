@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace platform::app {
 class Runner {
  public:
   Runner(World& world, Console& console, float frameSeconds);
+
+  // Replaces how one frame runs (a window run pumps events, renders and presents); the function
+  // returns false when the run should end (the window closed). Default: world.RunFrame(frameSeconds).
+  void SetFrameFunction(std::function<bool()> runOneFrame) { runOneFrame_ = std::move(runOneFrame); }
 
   // Ends the run after this many frames (0: no limit), for runs that might never quit.
   void SetFrameLimit(std::uint64_t frames) { frameLimit_ = frames; }
@@ -34,12 +39,15 @@ class Runner {
   // Runs `count` frames; false when the run ends first (a quit, or the frame limit cut it short).
   bool RunFrames(std::uint64_t count);
   bool LimitReached() const { return frameLimit_ != 0 && frames_ >= frameLimit_; }
+  bool RunOneFrame();
 
   World& world_;
   Console& console_;
   float frameSeconds_;
   std::uint64_t frameLimit_ = 0;
   std::uint64_t frames_ = 0;
+  std::function<bool()> runOneFrame_;
+  bool frameFunctionEnded_ = false;
 };
 
 }  // namespace platform::app
