@@ -26,7 +26,8 @@ float BloomEffect::GammaToLinear(float v) {
 }
 
 void BloomEffect::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
-  if (!bloom) bloom = std::make_shared<platform::render::Material>(bloomShader.empty() ? "bloom" : bloomShader);
+  if (!bloom)
+    bloom = std::make_shared<platform::render::Material>(bloomShader.empty() ? "bloom" : bloomShader);
   platform::render::Material& m = *bloom;
   m.SetVector(filerProperty, FilterVector(threshold, softThreshold));
   m.SetFloat(intensityProperty, GammaToLinear(intensity));

@@ -46,7 +46,8 @@ class BloomEffect : public platform::render::ImageEffect {
   std::shared_ptr<platform::render::Material> bloom;
   platform::render::DepthTextureMode depth = platform::render::DepthTextureMode::None;
 
-  void OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) override;
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
 
   // The filter vector for a threshold and soft knee: (t, t - k, 2k, 0.25 / (k + 0.00001)), k = t * soft.
   static glm::vec4 FilterVector(float threshold, float softThreshold);

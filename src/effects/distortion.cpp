@@ -6,8 +6,10 @@
 
 namespace game {
 
-void Distortion::OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) {
-  if (!mat && !warned_) platform::log::Error("Distortion on " + Owner().Path() + " has no mat; passing the picture through");
+void Distortion::OnRenderImage(platform::render::RenderTexture& source,
+                               platform::render::RenderTexture& destination) {
+  if (!mat && !warned_)
+    platform::log::Error("Distortion on " + Owner().Path() + " has no mat; passing the picture through");
   warned_ = true;
   platform::render::Graphics::Blit(source, destination, mat.get());
 }

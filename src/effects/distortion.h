@@ -12,7 +12,8 @@ class Distortion : public platform::render::ImageEffect {
  public:
   std::shared_ptr<platform::render::Material> mat;
 
-  void OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) override;
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
 
  private:
   bool warned_ = false;

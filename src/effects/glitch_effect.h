@@ -15,7 +15,8 @@ class GlitchEffect : public platform::render::ImageEffect {
   float glitch = 0.3f;
   std::string dirtProperty = "_GlitchEffect";
 
-  void OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) override;
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
 
  protected:
   // Without its material the effect switches itself off.

@@ -15,7 +15,8 @@ void LenseDirt::OnCreate() {
   PostProcessMat->SetMainTexture(PostProcessMat->MainTexture());
 }
 
-void LenseDirt::OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) {
+void LenseDirt::OnRenderImage(platform::render::RenderTexture& source,
+                              platform::render::RenderTexture& destination) {
   PostProcessMat->SetFloat(dirtProperty, dirtAmount);
   platform::render::Graphics::Blit(source, destination, PostProcessMat.get());
 }

@@ -9,7 +9,9 @@ namespace game {
 void LookUpScript::OnRenderImage(platform::render::RenderTexture& source,
                                  platform::render::RenderTexture& destination) {
   if (!lutMaterial) {
-    if (!warned_) platform::log::Error("LookUpScript on " + Owner().Path() + " has no lutMaterial; passing the picture through");
+    if (!warned_)
+      platform::log::Error("LookUpScript on " + Owner().Path() +
+                           " has no lutMaterial; passing the picture through");
     warned_ = true;
     platform::render::Graphics::Blit(source, destination);
     return;

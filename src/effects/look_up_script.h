@@ -15,7 +15,8 @@ class LookUpScript : public platform::render::ImageEffect {
   float lutAmount = 1.0f;
   std::string LutProperty = "_Contribution";
 
-  void OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) override;
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
 
  private:
   bool warned_ = false;

@@ -25,7 +25,8 @@ class PostEffects : public platform::render::ImageEffect {
   std::shared_ptr<platform::render::Material> glitchMat;
   std::string glitchProperty = "_GlitchEffect";
 
-  void OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) override;
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
 
  protected:
   // Without a dirt or glitch material the component switches itself off.

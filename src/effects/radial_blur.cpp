@@ -16,7 +16,9 @@ void RadialBlur::OnRenderImage(platform::render::RenderTexture& source,
                                platform::render::RenderTexture& destination) {
   if (!blurMaterial) {
     // Without its material the picture passes through unchanged rather than going black.
-    if (!warned_) platform::log::Error("RadialBlur on " + Owner().Path() + " has no blurMaterial; passing the picture through");
+    if (!warned_)
+      platform::log::Error("RadialBlur on " + Owner().Path() +
+                           " has no blurMaterial; passing the picture through");
     warned_ = true;
     Graphics::Blit(source, destination);
     return;

@@ -23,7 +23,8 @@ class RadialBlur : public platform::render::ImageEffect {
   std::string grayProperty = "_EffectGrayAmount";
   platform::render::DepthTextureMode depth = platform::render::DepthTextureMode::None;
 
-  void OnRenderImage(platform::render::RenderTexture& source, platform::render::RenderTexture& destination) override;
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
 
  protected:
   void OnEnable() override;

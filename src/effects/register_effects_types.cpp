@@ -1,5 +1,8 @@
 #include "effects/register_effects_types.h"
 
+#include "platform/render/register_render_types.h"
+#include "platform/render/render_codecs.h"
+
 #include "effects/bloom_effect.h"
 #include "effects/distortion.h"
 #include "effects/glitch_effect.h"
@@ -7,8 +10,6 @@
 #include "effects/look_up_script.h"
 #include "effects/post_effects.h"
 #include "effects/radial_blur.h"
-#include "platform/render/register_render_types.h"
-#include "platform/render/render_codecs.h"
 
 namespace game {
 

@@ -1,14 +1,15 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "platform/core/log.h"
+#include "platform/render/gl_fixture.h"
+#include "platform/render/graphics.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/sample_scene.h"
 
 #include "effects/bloom_effect.h"
 #include "effects/radial_blur.h"
-#include "platform/core/log.h"
-#include "platform/render/graphics.h"
-#include "platform/render/render_settings.h"
-#include "platform/render/gl_fixture.h"
-#include "platform/render/sample_scene.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -41,7 +42,8 @@ struct EffectsGlTest : GlFixture {
 int MaxChannelSpread(const std::vector<std::uint8_t>& px) {
   int spread = 0;
   for (std::size_t i = 0; i < px.size(); i += 4)
-    spread = std::max({spread, std::abs(px[i] - px[i + 1]), std::abs(px[i + 1] - px[i + 2]), std::abs(px[i] - px[i + 2])});
+    spread = std::max(
+        {spread, std::abs(px[i] - px[i + 1]), std::abs(px[i + 1] - px[i + 2]), std::abs(px[i] - px[i + 2])});
   return spread;
 }
 

@@ -1,7 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/render/renderer.h"
 
 #include "effects/bloom_effect.h"
 #include "effects/glitch_effect.h"
@@ -9,12 +16,6 @@
 #include "effects/look_up_script.h"
 #include "effects/post_effects.h"
 #include "effects/radial_blur.h"
-#include "platform/core/log.h"
-#include "platform/core/world.h"
-#include "platform/data/scene_loader.h"
-#include "platform/render/camera.h"
-#include "platform/render/graphics.h"
-#include "platform/render/renderer.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -39,7 +40,8 @@ struct EffectsTest : ::testing::Test {
     cam = &world.CreateScene("S").CreateObject("Camera");
     cam->AddComponent<Camera>();
     Graphics::SetBlitListener([this](const Graphics::BlitRecord& r) {
-      passes.push_back({{r.sourceWidth, r.sourceHeight}, {r.destinationWidth, r.destinationHeight}, r.material, r.pass});
+      passes.push_back(
+          {{r.sourceWidth, r.sourceHeight}, {r.destinationWidth, r.destinationHeight}, r.material, r.pass});
     });
   }
   void TearDown() override { Graphics::SetBlitListener({}); }
@@ -69,7 +71,8 @@ TEST_F(EffectsTest, BloomHalvesDownToTwoPixelsThenBuildsBackUp) {
     bloom->debug = c.debug;
     Frame();
     P got;
-    for (const Pass& p : passes) got.push_back({p.destination.y, p.pass});
+    for (const Pass& p : passes)
+      got.push_back({p.destination.y, p.pass});
     EXPECT_EQ(got, c.expected) << "iterations " << c.iterations;
     EXPECT_EQ(passes.back().destination.x, 128);
     EXPECT_EQ(RenderTexture::TemporariesInUse(), 0) << "every image taken is given back within the frame";
@@ -91,7 +94,8 @@ TEST_F(EffectsTest, BloomParametersReachTheMaterialUnderTheirPropertyNames) {
   };
   for (const Case& c : cases) {
     const glm::vec4 f = BloomEffect::FilterVector(c.threshold, c.soft);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(f[i], c.filter[i], c.filter[i] * 1e-5f + 1e-6f) << c.threshold << " " << c.soft;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(f[i], c.filter[i], c.filter[i] * 1e-5f + 1e-6f) << c.threshold << " " << c.soft;
   }
   auto* bloom = cam->AddComponent<BloomEffect>();
   bloom->intensity = 0.5f;

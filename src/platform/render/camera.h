@@ -18,7 +18,7 @@ class Camera : public Component {
   float nearClip = 0.3f;      // metres
   float farClip = 5000.0f;    // metres
   glm::vec4 clearColor{0.45f, 0.62f, 0.85f, 1.0f};
-  bool isMain = true;         // the game renders through the first live main camera
+  bool isMain = true;  // the game renders through the first live main camera
   // With anything but None the scene's depth is readable by image effects as "_CameraDepthTexture".
   DepthTextureMode depthTextureMode = DepthTextureMode::None;
 

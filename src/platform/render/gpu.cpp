@@ -7,8 +7,12 @@ std::uint32_t gGeneration = 0;
 std::uint32_t gCounter = 0;
 }  // namespace
 
-bool Active() { return gActive; }
-std::uint32_t Generation() { return gGeneration; }
+bool Active() {
+  return gActive;
+}
+std::uint32_t Generation() {
+  return gGeneration;
+}
 void SetActive(bool active) {
   gActive = active;
   gGeneration = active ? ++gCounter : 0;
@@ -26,8 +30,12 @@ void CountDraw(std::int64_t triangles) {
   ++gDraws;
   gTriangles += triangles;
 }
-int DrawCalls() { return gDraws; }
-std::int64_t Triangles() { return gTriangles; }
+int DrawCalls() {
+  return gDraws;
+}
+std::int64_t Triangles() {
+  return gTriangles;
+}
 void ResetCounts() {
   gDraws = 0;
   gTriangles = 0;

@@ -13,7 +13,9 @@ std::uint32_t Generation();
 // Called by the renderer when its context becomes current (true) and just before it is destroyed.
 void SetActive(bool active);
 // True when `generation` names the live context, so its objects may be deleted.
-inline bool Owns(std::uint32_t generation) { return generation != 0 && Active() && generation == Generation(); }
+inline bool Owns(std::uint32_t generation) {
+  return generation != 0 && Active() && generation == Generation();
+}
 
 }  // namespace platform::render::gpu
 

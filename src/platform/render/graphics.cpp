@@ -1,10 +1,10 @@
 #include "platform/render/graphics.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include "platform/core/log.h"
 #include "platform/render/gl_draw.h"
@@ -37,13 +37,24 @@ const Material::Param* FindParam(const Material& m, std::string_view name) {
 
 void SetUniform(const Shader::Uniform& u, const glm::vec4& v) {
   switch (u.type) {
-    case GL_FLOAT: glUniform1f(u.location, v.x); break;
-    case GL_FLOAT_VEC2: glUniform2f(u.location, v.x, v.y); break;
-    case GL_FLOAT_VEC3: glUniform3f(u.location, v.x, v.y, v.z); break;
-    case GL_FLOAT_VEC4: glUniform4f(u.location, v.x, v.y, v.z, v.w); break;
+    case GL_FLOAT:
+      glUniform1f(u.location, v.x);
+      break;
+    case GL_FLOAT_VEC2:
+      glUniform2f(u.location, v.x, v.y);
+      break;
+    case GL_FLOAT_VEC3:
+      glUniform3f(u.location, v.x, v.y, v.z);
+      break;
+    case GL_FLOAT_VEC4:
+      glUniform4f(u.location, v.x, v.y, v.z, v.w);
+      break;
     case GL_INT:
-    case GL_BOOL: glUniform1i(u.location, static_cast<int>(v.x)); break;
-    default: break;
+    case GL_BOOL:
+      glUniform1i(u.location, static_cast<int>(v.x));
+      break;
+    default:
+      break;
   }
 }
 
@@ -66,7 +77,8 @@ bool UseMaterial(const Material& material, int pass) {
       GLuint handle = t->GlHandle();
       // The camera depth is a render texture's second attachment.
       if (u.name == "_CameraDepthTexture")
-        if (auto* rt = dynamic_cast<const RenderTexture*>(t); rt && rt->DepthHandle()) handle = rt->DepthHandle();
+        if (auto* rt = dynamic_cast<const RenderTexture*>(t); rt && rt->DepthHandle())
+          handle = rt->DepthHandle();
       glBindTexture(GL_TEXTURE_2D, handle);
     } else if (const Material::Param* p = FindParam(material, u.name)) {
       SetUniform(u, p->value);
@@ -167,6 +179,8 @@ const Texture* Graphics::GlobalTexture(std::string_view name) {
   return nullptr;
 }
 
-void Graphics::SetBlitListener(std::function<void(const BlitRecord&)> listener) { Listener() = std::move(listener); }
+void Graphics::SetBlitListener(std::function<void(const BlitRecord&)> listener) {
+  Listener() = std::move(listener);
+}
 
 }  // namespace platform::render

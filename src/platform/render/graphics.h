@@ -18,7 +18,8 @@ class Graphics {
   // The material's "_MainTex" is set to the source and "_MainTex_TexelSize" to (1/w, 1/h, w, h).
   // Headless, only the bookkeeping happens. Reading and writing one image is allowed: it goes
   // through a temporary copy.
-  static void Blit(RenderTexture& source, RenderTexture& destination, Material* material = nullptr, int pass = 0);
+  static void Blit(RenderTexture& source, RenderTexture& destination, Material* material = nullptr,
+                   int pass = 0);
 
   // A texture every pass and mesh shader may read by this uniform name (e.g. the camera depth), until
   // changed; nullptr removes it.

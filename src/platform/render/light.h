@@ -18,7 +18,7 @@ class Light : public Component {
   LightType type = LightType::Point;
   float intensity = 1.0f;  // multiplier of colour
   glm::vec3 color{1.0f};
-  float range = 10.0f;     // metres, point lights only
+  float range = 10.0f;  // metres, point lights only
 
   ~Light() override { RenderRegistry<Light>::Remove(this); }
 

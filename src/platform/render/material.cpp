@@ -21,7 +21,9 @@ Shader* Material::GetShader() const {
   return shader_;
 }
 
-int Material::PassCount() const { return GetShader()->PassCount(); }
+int Material::PassCount() const {
+  return GetShader()->PassCount();
+}
 
 Material::Param& Material::Slot(std::string_view name, ParamType type) {
   for (auto& p : params_)
@@ -39,11 +41,15 @@ const Material::Param* Material::Find(std::string_view name) const {
   return nullptr;
 }
 
-void Material::SetFloat(std::string_view name, float value) { Slot(name, ParamType::Float).value = glm::vec4(value, 0, 0, 0); }
+void Material::SetFloat(std::string_view name, float value) {
+  Slot(name, ParamType::Float).value = glm::vec4(value, 0, 0, 0);
+}
 void Material::SetInt(std::string_view name, int value) {
   Slot(name, ParamType::Int).value = glm::vec4(static_cast<float>(value), 0, 0, 0);
 }
-void Material::SetVector(std::string_view name, const glm::vec4& value) { Slot(name, ParamType::Vector).value = value; }
+void Material::SetVector(std::string_view name, const glm::vec4& value) {
+  Slot(name, ParamType::Vector).value = value;
+}
 
 void Material::SetTexture(std::string_view name, const Texture* texture) {
   Param& p = Slot(name, ParamType::Texture);

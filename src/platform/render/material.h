@@ -22,10 +22,10 @@ class Material {
   explicit Material(std::string shaderName = "lit");
 
   // The surface of a lit mesh.
-  glm::vec4 color{1.0f};        // multiplies texture and vertex colours
-  glm::vec3 emissive{0.0f};     // added after lighting, linear colour
-  std::string textureName;      // below content/textures; empty: white
-  bool transparent = false;     // alpha blended, drawn after opaque objects
+  glm::vec4 color{1.0f};     // multiplies texture and vertex colours
+  glm::vec3 emissive{0.0f};  // added after lighting, linear colour
+  std::string textureName;   // below content/textures; empty: white
+  bool transparent = false;  // alpha blended, drawn after opaque objects
   bool doubleSided = false;
 
   const std::string& ShaderName() const { return shaderName_; }

@@ -6,7 +6,9 @@
 
 namespace platform::render {
 
-Mesh::~Mesh() { FreeGpu(); }
+Mesh::~Mesh() {
+  FreeGpu();
+}
 
 Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices),

@@ -35,7 +35,8 @@ class Mesh {
 
   // Appends `other` moved by `transform`, tinting its vertex colours by `tint`: building one mesh out
   // of parts, so that a whole model is one draw.
-  void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f), glm::u8vec4 tint = {255, 255, 255, 255});
+  void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f),
+              glm::u8vec4 tint = {255, 255, 255, 255});
   // Sets every vertex colour.
   void SetColor(glm::u8vec4 color);
 

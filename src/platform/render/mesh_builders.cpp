@@ -36,12 +36,16 @@ void Lathe(Mesh& m, const std::vector<glm::vec2>& profile, int segments, bool st
   for (int j = 0; j < rows; ++j) {
     for (int i = 0; i <= segments; ++i) {
       const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-      const glm::vec3 p(profile[static_cast<std::size_t>(j)].x * std::cos(a), profile[static_cast<std::size_t>(j)].y,
+      const glm::vec3 p(profile[static_cast<std::size_t>(j)].x * std::cos(a),
+                        profile[static_cast<std::size_t>(j)].y,
                         profile[static_cast<std::size_t>(j)].x * std::sin(a));
       Add(m, p, glm::vec3(0, 1, 0),
-          {static_cast<float>(i) / static_cast<float>(segments), static_cast<float>(j) / static_cast<float>(rows - 1)});
-      if (stripes && (i / 1) % 2 == 1) m.colors.back() = glm::u8vec4(230, 60, 50, 255);
-      else if (stripes) m.colors.back() = glm::u8vec4(250, 210, 60, 255);
+          {static_cast<float>(i) / static_cast<float>(segments),
+           static_cast<float>(j) / static_cast<float>(rows - 1)});
+      if (stripes && (i / 1) % 2 == 1)
+        m.colors.back() = glm::u8vec4(230, 60, 50, 255);
+      else if (stripes)
+        m.colors.back() = glm::u8vec4(250, 210, 60, 255);
     }
   }
   const auto stride = static_cast<std::uint32_t>(segments + 1);
@@ -63,14 +67,16 @@ void Lathe(Mesh& m, const std::vector<glm::vec2>& profile, int segments, bool st
     acc[ic - base] += n;
   }
   for (int j = 0; j < rows; ++j) {
-    const std::size_t first = static_cast<std::size_t>(j) * stride, last = first + static_cast<std::size_t>(segments);
+    const std::size_t first = static_cast<std::size_t>(j) * stride,
+                      last = first + static_cast<std::size_t>(segments);
     acc[first] = acc[last] = acc[first] + acc[last];
   }
   for (std::size_t k = 0; k < acc.size(); ++k) {
     const glm::vec3 radial(m.vertices[base + k].x, 0.0f, m.vertices[base + k].z);
     glm::vec3 n = acc[k];
     // Faces that collapse to a point (a pole) give no direction: point those away from the axis.
-    if (glm::dot(n, n) < 1e-16f) n = glm::dot(radial, radial) > 0 ? radial : glm::vec3(0, m.vertices[base + k].y, 0);
+    if (glm::dot(n, n) < 1e-16f)
+      n = glm::dot(radial, radial) > 0 ? radial : glm::vec3(0, m.vertices[base + k].y, 0);
     if (glm::dot(n, radial) < 0 && glm::dot(radial, radial) > 1e-8f) n = -n;  // outward, whatever the winding
     m.normals[base + k] = glm::normalize(n);
   }
@@ -84,7 +90,8 @@ void OrientToNormals(Mesh& mesh) {
     auto& a = mesh.indices[i];
     auto& b = mesh.indices[i + 1];
     auto& c = mesh.indices[i + 2];
-    const glm::vec3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+    const glm::vec3 face =
+        glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
     const glm::vec3 ref = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
     if (glm::dot(face, ref) < 0.0f) std::swap(b, c);
   }
@@ -158,9 +165,11 @@ Mesh Cone(float radius, float height, int segments) {
   const auto c = Add(m, {0, y0, 0}, down, {0.5f, 0.5f});
   for (int i = 0; i <= segments; ++i) {
     const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    Add(m, {std::cos(a) * radius, y0, std::sin(a) * radius}, down, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    Add(m, {std::cos(a) * radius, y0, std::sin(a) * radius}, down,
+        {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
-  for (int i = 0; i < segments; ++i) Tri(m, c, c + 1 + static_cast<std::uint32_t>(i), c + 2 + static_cast<std::uint32_t>(i));
+  for (int i = 0; i < segments; ++i)
+    Tri(m, c, c + 1 + static_cast<std::uint32_t>(i), c + 2 + static_cast<std::uint32_t>(i));
   return Finish(std::move(m));
 }
 
@@ -199,8 +208,10 @@ Mesh Wing(float span, float rootChord, float tipChord, float thickness, float sw
     section.push_back({x, std::max(t, 0.0f)});
   }
   std::vector<glm::vec2> loop;  // (chord fraction, signed half thickness)
-  for (std::size_t i = 0; i < section.size(); ++i) loop.push_back({section[i].x, section[i].y});
-  for (std::size_t i = section.size() - 1; i-- > 1;) loop.push_back({section[i].x, -section[i].y});
+  for (std::size_t i = 0; i < section.size(); ++i)
+    loop.push_back({section[i].x, section[i].y});
+  for (std::size_t i = section.size() - 1; i-- > 1;)
+    loop.push_back({section[i].x, -section[i].y});
   const auto n = static_cast<std::uint32_t>(loop.size());
 
   Mesh m;
@@ -225,13 +236,17 @@ Mesh Wing(float span, float rootChord, float tipChord, float thickness, float sw
     Tri(m, a, b, c);
     Tri(m, a, c, d);
   }
+  // Turn the skin outwards by the radial normals first; smooth normals then follow the faces.
+  OrientToNormals(m);
   m.RecalculateNormals();
   // Caps: flat faces at root and tip (the section is convex, so a fan covers it).
   for (float s : {0.0f, 1.0f}) {
     const glm::vec3 nrm(s == 0.0f ? -1.0f : 1.0f, 0, 0);
     const auto first = static_cast<std::uint32_t>(m.vertices.size());
-    for (std::uint32_t i = 0; i < n; ++i) Add(m, point(s, loop[i]), nrm, {loop[i].x, loop[i].y});
-    for (std::uint32_t i = 1; i + 1 < n; ++i) Tri(m, first, first + i, first + i + 1);
+    for (std::uint32_t i = 0; i < n; ++i)
+      Add(m, point(s, loop[i]), nrm, {loop[i].x, loop[i].y});
+    for (std::uint32_t i = 1; i + 1 < n; ++i)
+      Tri(m, first, first + i, first + i + 1);
   }
   return Finish(std::move(m));
 }
@@ -288,7 +303,8 @@ Mesh PlaneGrid(float sizeX, float sizeZ, int cellsX, int cellsZ) {
   Mesh m;
   for (int j = 0; j <= cellsZ; ++j)
     for (int i = 0; i <= cellsX; ++i) {
-      const float u = static_cast<float>(i) / static_cast<float>(cellsX), v = static_cast<float>(j) / static_cast<float>(cellsZ);
+      const float u = static_cast<float>(i) / static_cast<float>(cellsX),
+                  v = static_cast<float>(j) / static_cast<float>(cellsZ);
       Add(m, {(u - 0.5f) * sizeX, 0.0f, (v - 0.5f) * sizeZ}, {0, 1, 0}, {u, v});
     }
   const auto stride = static_cast<std::uint32_t>(cellsX + 1);

@@ -8,19 +8,24 @@
 
 namespace platform::render {
 
-ParticleSystem::~ParticleSystem() { RenderRegistry<ParticleSystem>::Remove(this); }
+ParticleSystem::~ParticleSystem() {
+  RenderRegistry<ParticleSystem>::Remove(this);
+}
 
 void ParticleSystem::OnEnable() {
   RenderRegistry<ParticleSystem>::Add(this);
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { RenderRegistry<ParticleSystem>::Remove(this); }
+void ParticleSystem::OnDisable() {
+  RenderRegistry<ParticleSystem>::Remove(this);
+}
 
-void ParticleSystem::OnFrame() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::OnFrame() {
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Play() {
-  if (rng_ == 0) rng_ = seed ? seed : 1;
   particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
   playing_ = true;
   playTime_ = 0.0f;
@@ -33,8 +38,12 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 float ParticleSystem::Random01() {
-  // xorshift32: a stream per system, so one effect's particles never shift another's.
-  if (rng_ == 0) rng_ = seed ? seed : 1;
+  // xorshift32: a stream per system, so one effect's particles never shift another's. A new seed
+  // restarts the stream.
+  if (seededWith_ != seed || rng_ == 0) {
+    seededWith_ = seed;
+    rng_ = seed ? seed : 1;
+  }
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
   rng_ ^= rng_ << 5;
@@ -63,10 +72,10 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (rng_ == 0) rng_ = seed ? seed : 1;
   if (particles_.capacity() < static_cast<std::size_t>(std::max(0, maxParticles)))
     particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
-  for (int i = 0; i < count; ++i) Spawn();
+  for (int i = 0; i < count; ++i)
+    Spawn();
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -88,15 +97,16 @@ void ParticleSystem::Simulate(float seconds) {
     ++i;
   }
   if (!playing_) return;
+  // A one-shot emits only for the part of this frame that is still within its duration.
+  const float emitting = looping ? seconds : std::clamp(duration - playTime_, 0.0f, seconds);
   playTime_ += seconds;
-  if (!looping && playTime_ > duration) {
-    playing_ = false;
-    return;
-  }
-  emitAccumulator_ += emissionRate * seconds;
-  const int n = static_cast<int>(emitAccumulator_);
+  if (!looping && playTime_ >= duration) playing_ = false;
+  emitAccumulator_ += emissionRate * emitting;
+  // A small tolerance, so a rate that should give whole particles is not cut short by rounding.
+  const int n = static_cast<int>(emitAccumulator_ + 1e-4f);
   emitAccumulator_ -= static_cast<float>(n);
-  for (int i = 0; i < n; ++i) Spawn();
+  for (int i = 0; i < n; ++i)
+    Spawn();
 }
 
 glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {

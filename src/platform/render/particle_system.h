@@ -24,24 +24,24 @@ class ParticleSystem : public Component {
     float lifetime;      // seconds
   };
 
-  float emissionRate = 10.0f;   // particles per second while playing
-  float duration = 5.0f;        // seconds of emission when not looping
+  float emissionRate = 10.0f;  // particles per second while playing
+  float duration = 5.0f;       // seconds of emission when not looping
   bool looping = true;
   bool playOnAwake = true;
-  float lifetime = 2.0f;        // seconds each particle lives
-  float startSpeed = 5.0f;      // metres per second
-  float speedSpread = 0.2f;     // fraction of startSpeed varied at random
-  float spreadAngle = 20.0f;    // degrees off the forward axis
-  float shapeRadius = 0.0f;     // metres: particles start anywhere within this sphere
-  float startSize = 1.0f;       // metres at birth
-  float endSize = 1.0f;         // metres at death
+  float lifetime = 2.0f;      // seconds each particle lives
+  float startSpeed = 5.0f;    // metres per second
+  float speedSpread = 0.2f;   // fraction of startSpeed varied at random
+  float spreadAngle = 20.0f;  // degrees off the forward axis
+  float shapeRadius = 0.0f;   // metres: particles start anywhere within this sphere
+  float startSize = 1.0f;     // metres at birth
+  float endSize = 1.0f;       // metres at death
   glm::vec4 startColor{1.0f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  float gravity = 0.0f;         // multiple of 9.81 m/s^2 pulling down
-  float drag = 0.0f;            // fraction of speed lost per second
+  float gravity = 0.0f;  // multiple of 9.81 m/s^2 pulling down
+  float drag = 0.0f;     // fraction of speed lost per second
   SimulationSpace simulationSpace = SimulationSpace::World;
   int maxParticles = 256;
-  bool additive = false;        // glows (fire) rather than covers (smoke, water)
+  bool additive = false;  // glows (fire) rather than covers (smoke, water)
   std::uint32_t seed = 1;
 
   ~ParticleSystem() override;
@@ -77,6 +77,7 @@ class ParticleSystem : public Component {
   float emitAccumulator_ = 0.0f;
   float playTime_ = 0.0f;
   std::uint32_t rng_ = 0;
+  std::uint32_t seededWith_ = 0;
 };
 
 }  // namespace platform::render

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j, std::shared_ptr<render::Material>& out,
-                                                                const ReferenceResolver& r) {
+std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
+                                                               std::shared_ptr<render::Material>& out,
+                                                               const ReferenceResolver& r) {
   if (j.is_null()) {
     out.reset();
     return {};
@@ -22,12 +23,14 @@ std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j, st
     return "expected a shader name or an object with \"shader\"";
   auto m = std::make_shared<render::Material>(j["shader"].get<std::string>());
   std::string err;
-  if (j.contains("color") && !(err = Codec<glm::vec4>::FromJson(j["color"], m->color, r)).empty()) return "color: " + err;
+  if (j.contains("color") && !(err = Codec<glm::vec4>::FromJson(j["color"], m->color, r)).empty())
+    return "color: " + err;
   if (j.contains("emissive") && !(err = Codec<glm::vec3>::FromJson(j["emissive"], m->emissive, r)).empty())
     return "emissive: " + err;
   if (j.contains("texture") && !(err = Codec<std::string>::FromJson(j["texture"], m->textureName, r)).empty())
     return "texture: " + err;
-  if (j.contains("transparent") && !(err = Codec<bool>::FromJson(j["transparent"], m->transparent, r)).empty())
+  if (j.contains("transparent") &&
+      !(err = Codec<bool>::FromJson(j["transparent"], m->transparent, r)).empty())
     return "transparent: " + err;
   if (j.contains("floats")) {
     if (!j["floats"].is_object()) return "floats: expected an object";
@@ -75,7 +78,9 @@ void RegisterRenderTypes() {
       .Field("intensity", &Light::intensity)
       .Field("color", &Light::color)
       .Field("range", &Light::range);
-  RegisterType<BlobShadow>("BlobShadow").Field("size", &BlobShadow::size).Field("opacity", &BlobShadow::opacity);
+  RegisterType<BlobShadow>("BlobShadow")
+      .Field("size", &BlobShadow::size)
+      .Field("opacity", &BlobShadow::opacity);
   RegisterType<ParticleSystem>("ParticleSystem")
       .Field("emissionRate", &ParticleSystem::emissionRate)
       .Field("duration", &ParticleSystem::duration)

@@ -35,7 +35,8 @@ struct Codec<std::shared_ptr<render::Material>> {
     if (!m) return nullptr;
     return Json{{"shader", m->ShaderName()}};
   }
-  static std::string FromJson(const Json& j, std::shared_ptr<render::Material>& out, const ReferenceResolver& r);
+  static std::string FromJson(const Json& j, std::shared_ptr<render::Material>& out,
+                              const ReferenceResolver& r);
 };
 
 // A texture by file name below content/textures; null for none.
@@ -46,7 +47,8 @@ struct Codec<std::shared_ptr<render::Texture>> {
     if (!t) return nullptr;
     return t->Name();
   }
-  static std::string FromJson(const Json& j, std::shared_ptr<render::Texture>& out, const ReferenceResolver&) {
+  static std::string FromJson(const Json& j, std::shared_ptr<render::Texture>& out,
+                              const ReferenceResolver&) {
     if (j.is_null()) {
       out.reset();
       return {};

@@ -1,10 +1,10 @@
 #include "platform/render/render_texture.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <epoxy/gl.h>
 
 #include "platform/core/log.h"
 #include "platform/render/gpu.h"
@@ -62,8 +62,8 @@ void RenderTexture::Create() {
   if (depthBits_ > 0) {
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -105,10 +105,13 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
 }
 
 int RenderTexture::TemporariesInUse() {
-  return static_cast<int>(std::count_if(Pool().begin(), Pool().end(), [](const PoolEntry& e) { return e.inUse; }));
+  return static_cast<int>(
+      std::count_if(Pool().begin(), Pool().end(), [](const PoolEntry& e) { return e.inUse; }));
 }
 
-int RenderTexture::TemporariesPooled() { return static_cast<int>(Pool().size()); }
+int RenderTexture::TemporariesPooled() {
+  return static_cast<int>(Pool().size());
+}
 
 void RenderTexture::EndFrame() {
   auto& pool = Pool();
@@ -117,6 +120,8 @@ void RenderTexture::EndFrame() {
   std::erase_if(pool, [](const PoolEntry& e) { return !e.inUse && e.idleFrames > kIdleFramesBeforeFree; });
 }
 
-void RenderTexture::DestroyPool() { Pool().clear(); }
+void RenderTexture::DestroyPool() {
+  Pool().clear();
+}
 
 }  // namespace platform::render

@@ -12,7 +12,8 @@ enum class RenderTextureFormat { Default, DefaultHDR };  // RGBA8, RGBA16F
 // keeps only its size and format, so code that passes images around still runs.
 class RenderTexture : public Texture {
  public:
-  RenderTexture(int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::Default);
+  RenderTexture(int width, int height, int depthBits = 0,
+                RenderTextureFormat format = RenderTextureFormat::Default);
   ~RenderTexture() override;
 
   int DepthBits() const { return depthBits_; }  // 0: no depth buffer

@@ -59,7 +59,9 @@ Renderer::~Renderer() {
   }
 }
 
-Renderer* Renderer::Current() { return gCurrent; }
+Renderer* Renderer::Current() {
+  return gCurrent;
+}
 
 void Renderer::SetImageSource(ImageSource source) {
   if (ui_) ui_->SetImageSource(std::move(source));
@@ -69,7 +71,8 @@ void Renderer::RunEffects(RenderTexture& scene, RenderTexture& frame) {
   RenderTexture* source = &scene;
   for (std::size_t i = 0; i < effects_.size(); ++i) {
     const bool last = i + 1 == effects_.size();
-    RenderTexture* destination = last ? &frame : RenderTexture::GetTemporary(size_.x, size_.y, 0, scene.Format());
+    RenderTexture* destination =
+        last ? &frame : RenderTexture::GetTemporary(size_.x, size_.y, 0, scene.Format());
     effects_[i]->OnRenderImage(*source, *destination);
     if (source != &scene) RenderTexture::ReleaseTemporary(source);
     source = destination;
@@ -115,7 +118,8 @@ void Renderer::RenderFrame() {
     if (overlayVisible_) {
       overlayText_.clear();
       if (overlaySource_) overlaySource_(overlayText_);
-      overlayText_ += "draw calls " + std::to_string(lastDrawCalls_) + "  triangles " + std::to_string(lastTriangles_);
+      overlayText_ +=
+          "draw calls " + std::to_string(lastDrawCalls_) + "  triangles " + std::to_string(lastTriangles_);
       ui_->DrawOverlay(overlayText_, *frame_);
     }
     Present();
@@ -145,7 +149,8 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) con
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // The picture is opaque whatever blending left in its alpha.
-  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  for (std::size_t i = 3; i < rgba.size(); i += 4)
+    rgba[i] = 255;
   // GL's rows run bottom up; pictures on disk run top down.
   std::vector<std::uint8_t> tmp(row);
   for (int y = 0; y < size.y / 2; ++y) {

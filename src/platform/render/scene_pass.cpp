@@ -1,12 +1,11 @@
 #include "platform/render/scene_pass.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -31,7 +30,9 @@ namespace {
 
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv, rgba8
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 
 // Uploads a mesh on first use or after a change, and binds its vertex array.
 void BindMesh(const Mesh& mesh, std::vector<std::uint8_t>& scratch) {
@@ -93,8 +94,9 @@ glm::mat4 TreeMatrix(const Terrain& t, const glm::vec3& origin, const TerrainIns
 }
 
 float MaxScale(const glm::mat4& m) {
-  return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+  return std::sqrt(
+      std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 }  // namespace
@@ -188,7 +190,8 @@ void ScenePass::CollectTerrainObjects() {
 
 void ScenePass::UploadInstances() {
   instances_.clear();
-  for (const Item& i : items_) instances_.push_back(i.model);
+  for (const Item& i : items_)
+    instances_.push_back(i.model);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const std::size_t bytes = std::max<std::size_t>(instances_.size(), 1) * sizeof(glm::mat4);
   if (bytes > instanceCapacity_) {
@@ -204,7 +207,8 @@ void ScenePass::BindInstances(std::size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (GLuint c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(4 + c);
-    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), Offset(first * sizeof(glm::mat4) + c * 16));
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          Offset(first * sizeof(glm::mat4) + c * 16));
     glVertexAttribDivisor(4 + c, 1);
   }
 }
@@ -214,7 +218,8 @@ void ScenePass::DrawItems(bool transparent) {
   while (i < items_.size()) {
     const Item& first = items_[i];
     std::size_t end = i + 1;
-    while (end < items_.size() && items_[end].mesh == first.mesh && items_[end].material == first.material) ++end;
+    while (end < items_.size() && items_[end].mesh == first.mesh && items_[end].material == first.material)
+      ++end;
     if (first.material->transparent == transparent) {
       const Material& m = *first.material;
       if (gl::UseMaterial(m, 0)) {
@@ -222,13 +227,15 @@ void ScenePass::DrawItems(bool transparent) {
         SetFrameUniforms(s, 0);
         if (int l = s.Location(0, "u_color"); l >= 0) glUniform4fv(l, 1, glm::value_ptr(m.color));
         if (int l = s.Location(0, "u_emissive"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(m.emissive));
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (m.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
         BindMesh(*first.mesh, scratch_);
         BindInstances(i);
         const auto count = static_cast<GLsizei>(end - i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()), GL_UNSIGNED_INT,
-                                nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()),
+                                GL_UNSIGNED_INT, nullptr, count);
         gpu::CountDraw(first.mesh->TriangleCount() * count);
       }
     }
@@ -263,12 +270,15 @@ void ScenePass::DrawTerrain() {
     m.SetTexture("u_splat", &t->SplatTexture());
     glm::vec4 tiles(1.0f);
     static constexpr const char* kLayerTex[] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
-    static constexpr const char* kLayerColor[] = {"u_layerColor0", "u_layerColor1", "u_layerColor2", "u_layerColor3"};
+    static constexpr const char* kLayerColor[] = {"u_layerColor0", "u_layerColor1", "u_layerColor2",
+                                                  "u_layerColor3"};
     for (int k = 0; k < Terrain::kMaxLayers; ++k) {
       const bool has = static_cast<std::size_t>(k) < t->layers.size();
       const TerrainLayer* layer = has ? &t->layers[static_cast<std::size_t>(k)] : nullptr;
-      if (layer && !layer->texture.empty()) m.SetTexture(kLayerTex[k], Texture::Load(layer->texture));
-      else m.SetTexture(kLayerTex[k], &Texture::White());
+      if (layer && !layer->texture.empty())
+        m.SetTexture(kLayerTex[k], Texture::Load(layer->texture));
+      else
+        m.SetTexture(kLayerTex[k], &Texture::White());
       m.SetVector(kLayerColor[k], layer ? layer->color : glm::vec4(0.0f));
       tiles[k] = layer ? std::max(0.01f, layer->tileSize) : 1.0f;
     }
@@ -339,11 +349,11 @@ void ScenePass::DrawSprites() {
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)), sprites_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)),
+                 sprites_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndices_.size() * 4), spriteIndices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndices_.size() * 4),
+                 spriteIndices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(spriteIndices_.size()), GL_UNSIGNED_INT, nullptr);
     gpu::CountDraw(static_cast<std::int64_t>(spriteIndices_.size() / 3));
     glBindVertexArray(0);
@@ -381,7 +391,8 @@ void ScenePass::DrawSprites() {
       glm::vec3 side = glm::cross(along, p - cameraPos_);
       const float len = glm::length(side);
       side = len > 1e-6f ? side / len : right;
-      const float age = t->time > 0 ? std::clamp(static_cast<float>((now - born) / t->time), 0.0f, 1.0f) : 1.0f;
+      const float age =
+          t->time > 0 ? std::clamp(static_cast<float>((now - born) / t->time), 0.0f, 1.0f) : 1.0f;
       const float w = (t->startWidth + (t->endWidth - t->startWidth) * age) * 0.5f;
       const glm::vec4 color = t->startColor + (t->endColor - t->startColor) * age;
       const glm::u8vec4 c8(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -417,7 +428,8 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   planes_[3] = m[3] - m[1];
   planes_[4] = m[3] + m[2];
   planes_[5] = m[3] - m[2];
-  for (auto& p : planes_) p /= glm::length(glm::vec3(p));
+  for (auto& p : planes_)
+    p /= glm::length(glm::vec3(p));
 
   // Lights: the first directional one is the sun; the nearest point lights in range of the view.
   sunDir_ = glm::normalize(glm::vec3(0.4f, 0.8f, 0.3f));

@@ -1,12 +1,12 @@
 #include "platform/render/shader.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+
+#include <epoxy/gl.h>
 
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
@@ -36,7 +36,9 @@ std::unordered_map<std::string, std::unique_ptr<Shader>>& Library() {
   return lib;
 }
 
-std::filesystem::path ShaderDir() { return ContentDirectory() / "shaders"; }
+std::filesystem::path ShaderDir() {
+  return ContentDirectory() / "shaders";
+}
 
 bool ReadText(const std::filesystem::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
@@ -49,7 +51,8 @@ bool ReadText(const std::filesystem::path& p, std::string& out) {
 
 // Compiler logs run over several lines; the error report is one line.
 std::string OneLine(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
   std::string out;
   for (char c : text) {
     if (c == '\n') {
@@ -69,18 +72,21 @@ bool Preprocess(const std::string& source, std::string& out, int& passes, std::v
   passes = 1;
   while (std::getline(in, line)) {
     std::string_view v(line);
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+      v.remove_prefix(1);
     if (v.starts_with("#pragma passes")) {
       passes = std::clamp(std::atoi(std::string(v.substr(14)).c_str()), 1, 16);
       out += "\n";
     } else if (v.starts_with("#pragma additive")) {
       std::istringstream list{std::string(v.substr(16))};
-      for (int p; list >> p;) additive.push_back(p);
+      for (int p; list >> p;)
+        additive.push_back(p);
       out += "\n";
     } else if (v.starts_with("#include")) {
       const auto a = v.find('"'), b = v.rfind('"');
       std::string body;
-      if (a == std::string_view::npos || b <= a || !ReadText(ShaderDir() / std::string(v.substr(a + 1, b - a - 1)), body)) {
+      if (a == std::string_view::npos || b <= a ||
+          !ReadText(ShaderDir() / std::string(v.substr(a + 1, b - a - 1)), body)) {
         *error = "cannot include " + std::string(v.substr(8));
         return false;
       }
@@ -257,6 +263,8 @@ void Shader::LoadAll() {
   }
 }
 
-void Shader::ReleaseAll() { Library().clear(); }
+void Shader::ReleaseAll() {
+  Library().clear();
+}
 
 }  // namespace platform::render

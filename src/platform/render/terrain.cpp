@@ -1,9 +1,9 @@
 #include "platform/render/terrain.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <stb_image.h>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kChunkCells = 16;
 
-bool ValidResolution(int r) { return r >= 3 && ((r - 1) & (r - 2)) == 0; }
+bool ValidResolution(int r) {
+  return r >= 3 && ((r - 1) & (r - 2)) == 0;
+}
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
   std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
@@ -27,7 +29,9 @@ float ValueNoise(float x, float y, std::uint32_t seed) {
   const auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(fy));
   const float tx = x - fx, ty = y - fy;
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-  auto v = [&](std::uint32_t a, std::uint32_t b) { return static_cast<float>(Hash(a, b, seed) & 0xffff) / 65535.0f; };
+  auto v = [&](std::uint32_t a, std::uint32_t b) {
+    return static_cast<float>(Hash(a, b, seed) & 0xffff) / 65535.0f;
+  };
   const float a = v(ix, iy), b = v(ix + 1, iy), c = v(ix, iy + 1), d = v(ix + 1, iy + 1);
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
@@ -42,7 +46,9 @@ Terrain::Terrain() : material_(std::make_shared<Material>("terrain")) {
   GenerateHeights(65, 1, 0.0f);
 }
 
-Terrain::~Terrain() { RenderRegistry<Terrain>::Remove(this); }
+Terrain::~Terrain() {
+  RenderRegistry<Terrain>::Remove(this);
+}
 
 bool Terrain::SetHeights(int resolution, std::vector<float> heights) {
   if (!ValidResolution(resolution) || heights.size() != static_cast<std::size_t>(resolution) * resolution) {
@@ -50,7 +56,8 @@ bool Terrain::SetHeights(int resolution, std::vector<float> heights) {
                std::to_string(resolution) + " with " + std::to_string(heights.size()) + " samples");
     return false;
   }
-  for (auto& h : heights) h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
+  for (auto& h : heights)
+    h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
   resolution_ = resolution;
   heights_ = std::move(heights);
   dirty_ = true;
@@ -63,7 +70,8 @@ bool Terrain::LoadHeightmap(const std::filesystem::path& file) {
   stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1);
   if (!px) {
     log::Error("terrain heightmap " + file.string() + ": " +
-               (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") + "; heights unchanged");
+               (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
+               "; heights unchanged");
     return false;
   }
   if (w != h || !ValidResolution(w)) {
@@ -73,7 +81,8 @@ bool Terrain::LoadHeightmap(const std::filesystem::path& file) {
     return false;
   }
   std::vector<float> heights(static_cast<std::size_t>(w) * h);
-  for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(px[i]) / 65535.0f;
+  for (std::size_t i = 0; i < heights.size(); ++i)
+    heights[i] = static_cast<float>(px[i]) / 65535.0f;
   stbi_image_free(px);
   return SetHeights(w, std::move(heights));
 }
@@ -112,7 +121,8 @@ float Terrain::SampleHeight(float x, float z) const {
   const float cells = static_cast<float>(resolution_ - 1);
   const float gx = std::clamp((x - origin.x) / size.x * cells, 0.0f, cells);
   const float gz = std::clamp((z - origin.z) / size.z * cells, 0.0f, cells);
-  const int ix = std::min(static_cast<int>(gx), resolution_ - 2), iz = std::min(static_cast<int>(gz), resolution_ - 2);
+  const int ix = std::min(static_cast<int>(gx), resolution_ - 2),
+            iz = std::min(static_cast<int>(gz), resolution_ - 2);
   const float tx = gx - static_cast<float>(ix), tz = gz - static_cast<float>(iz);
   const float a = HeightSample(ix, iz), b = HeightSample(ix + 1, iz);
   const float c = HeightSample(ix, iz + 1), d = HeightSample(ix + 1, iz + 1);
@@ -121,7 +131,8 @@ float Terrain::SampleHeight(float x, float z) const {
 }
 
 glm::vec3 Terrain::SampleNormal(float x, float z) const {
-  const float dx = size.x / static_cast<float>(resolution_ - 1), dz = size.z / static_cast<float>(resolution_ - 1);
+  const float dx = size.x / static_cast<float>(resolution_ - 1),
+              dz = size.z / static_cast<float>(resolution_ - 1);
   const float hl = SampleHeight(x - dx, z), hr = SampleHeight(x + dx, z);
   const float hd = SampleHeight(x, z - dz), hu = SampleHeight(x, z + dz);
   return glm::normalize(glm::vec3((hl - hr) / (2 * dx), 1.0f, (hd - hu) / (2 * dz)));
@@ -129,7 +140,8 @@ glm::vec3 Terrain::SampleNormal(float x, float z) const {
 
 void Terrain::SetSplat(int width, int height, std::vector<glm::u8vec4> weights) {
   if (width <= 0 || height <= 0 || weights.size() != static_cast<std::size_t>(width) * height) {
-    log::Error("terrain " + Owner().Name() + ": splat map size does not match its weights; keeping the old one");
+    log::Error("terrain " + Owner().Name() +
+               ": splat map size does not match its weights; keeping the old one");
     return;
   }
   splatWidth_ = width;
@@ -167,7 +179,8 @@ const Texture& Terrain::SplatTexture() const {
   if (splatDirty_ || !splatTexture_) {
     const auto* px = reinterpret_cast<const std::uint8_t*>(splat_.data());
     if (!splatTexture_)
-      splatTexture_ = Texture::FromPixels("terrain splat", splatWidth_, splatHeight_, 4, px, Texture::Wrap::Clamp, false);
+      splatTexture_ =
+          Texture::FromPixels("terrain splat", splatWidth_, splatHeight_, 4, px, Texture::Wrap::Clamp, false);
     else
       splatTexture_->Update(splatWidth_, splatHeight_, px);
     splatDirty_ = false;
@@ -176,10 +189,12 @@ const Texture& Terrain::SplatTexture() const {
 }
 
 int Terrain::LodFor(float distance) const {
-  const float chunkSize = size.x * static_cast<float>(kChunkCells) / static_cast<float>(std::max(1, resolution_ - 1));
+  const float chunkSize =
+      size.x * static_cast<float>(kChunkCells) / static_cast<float>(std::max(1, resolution_ - 1));
   const float base = std::max(1.0f, chunkSize * 1.5f * 5.0f / std::max(0.5f, heightmapPixelError));
   int lod = 0;
-  for (float limit = base; distance > limit && lod < kLodLevels - 1; limit *= 2.0f) ++lod;
+  for (float limit = base; distance > limit && lod < kLodLevels - 1; limit *= 2.0f)
+    ++lod;
   return std::clamp(std::max(lod, heightmapMaximumLOD), 0, kLodLevels - 1);
 }
 
@@ -215,7 +230,8 @@ void Terrain::Rebuild() const {
           minH = std::min(minH, h);
           maxH = std::max(maxH, h);
         }
-      const glm::vec3 lo(static_cast<float>(cx * chunkCells) * cellX, minH * size.y, static_cast<float>(cz * chunkCells) * cellZ);
+      const glm::vec3 lo(static_cast<float>(cx * chunkCells) * cellX, minH * size.y,
+                         static_cast<float>(cz * chunkCells) * cellZ);
       const glm::vec3 hi = lo + glm::vec3(static_cast<float>(chunkCells) * cellX, (maxH - minH) * size.y,
                                           static_cast<float>(chunkCells) * cellZ);
       chunk.center = origin + (lo + hi) * 0.5f;
@@ -228,12 +244,14 @@ void Terrain::Rebuild() const {
           const float h = HeightSample(gx, gz) * size.y - drop;
           mesh->vertices.push_back({static_cast<float>(gx) * cellX, h, static_cast<float>(gz) * cellZ});
           mesh->normals.push_back(normalAt(gx, gz));
-          mesh->uvs.push_back({static_cast<float>(gx) / static_cast<float>(cells), static_cast<float>(gz) / static_cast<float>(cells)});
+          mesh->uvs.push_back({static_cast<float>(gx) / static_cast<float>(cells),
+                               static_cast<float>(gz) / static_cast<float>(cells)});
           mesh->colors.push_back(glm::u8vec4(255));
           return static_cast<std::uint32_t>(mesh->vertices.size() - 1);
         };
         for (int z = 0; z <= n; ++z)
-          for (int x = 0; x <= n; ++x) vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, 0.0f);
+          for (int x = 0; x <= n; ++x)
+            vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, 0.0f);
         const auto stride = static_cast<std::uint32_t>(n + 1);
         for (int z = 0; z < n; ++z)
           for (int x = 0; x < n; ++x) {
@@ -245,10 +263,14 @@ void Terrain::Rebuild() const {
         auto edge = [&](int x0, int z0, int dx, int dz, bool flip) {
           for (int k = 0; k < n; ++k) {
             const int ax = x0 + dx * k, az = z0 + dz * k, bx = ax + dx, bz = az + dz;
-            const std::uint32_t top0 = static_cast<std::uint32_t>(az) * stride + static_cast<std::uint32_t>(ax);
-            const std::uint32_t top1 = static_cast<std::uint32_t>(bz) * stride + static_cast<std::uint32_t>(bx);
-            const std::uint32_t low0 = vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, skirt);
-            const std::uint32_t low1 = vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, skirt);
+            const std::uint32_t top0 =
+                static_cast<std::uint32_t>(az) * stride + static_cast<std::uint32_t>(ax);
+            const std::uint32_t top1 =
+                static_cast<std::uint32_t>(bz) * stride + static_cast<std::uint32_t>(bx);
+            const std::uint32_t low0 =
+                vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, skirt);
+            const std::uint32_t low1 =
+                vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, skirt);
             if (flip)
               mesh->indices.insert(mesh->indices.end(), {top0, top1, low1, top0, low1, low0});
             else

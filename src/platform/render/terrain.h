@@ -19,9 +19,9 @@ namespace platform::render {
 
 // One ground texture of the terrain, blended in by its channel of the splat map.
 struct TerrainLayer {
-  std::string texture;      // below content/textures; empty: plain colour
-  glm::vec4 color{1.0f};    // tints the texture
-  float tileSize = 12.0f;   // metres one repeat of the texture covers
+  std::string texture;     // below content/textures; empty: plain colour
+  glm::vec4 color{1.0f};   // tints the texture
+  float tileSize = 12.0f;  // metres one repeat of the texture covers
 };
 
 // A kind of tree or detail object: the mesh and material every instance of it shares.
@@ -35,7 +35,7 @@ struct TerrainInstance {
   glm::vec3 position{0.0f};  // 0..1 along x, y (of the height) and z
   float widthScale = 1.0f;
   float heightScale = 1.0f;
-  float rotation = 0.0f;     // degrees about world up
+  float rotation = 0.0f;  // degrees about world up
   int prototypeIndex = 0;
 };
 
@@ -51,14 +51,14 @@ class Terrain : public Component {
   glm::vec3 size{1000.0f, 200.0f, 1000.0f};  // metres
 
   // Drawing knobs (the quality settings write them).
-  float treeDistance = 800.0f;            // metres beyond which trees are not drawn
-  float treeBillboardDistance = 100.0f;   // metres (kept for the quality settings)
-  float treeCrossFadeLength = 40.0f;      // metres (kept for the quality settings)
-  int treeMaximumFullLODCount = 50;       // (kept for the quality settings)
-  float detailObjectDistance = 100.0f;    // metres beyond which detail objects are not drawn
-  float heightmapPixelError = 5.0f;       // larger: coarser chunks nearer the camera
-  int heightmapMaximumLOD = 0;            // the finest level used (0 = full resolution)
-  float basemapDistance = 1000.0f;        // metres (kept for the quality settings)
+  float treeDistance = 800.0f;           // metres beyond which trees are not drawn
+  float treeBillboardDistance = 100.0f;  // metres (kept for the quality settings)
+  float treeCrossFadeLength = 40.0f;     // metres (kept for the quality settings)
+  int treeMaximumFullLODCount = 50;      // (kept for the quality settings)
+  float detailObjectDistance = 100.0f;   // metres beyond which detail objects are not drawn
+  float heightmapPixelError = 5.0f;      // larger: coarser chunks nearer the camera
+  int heightmapMaximumLOD = 0;           // the finest level used (0 = full resolution)
+  float basemapDistance = 1000.0f;       // metres (kept for the quality settings)
 
   std::vector<TerrainLayer> layers;  // up to kMaxLayers
   std::vector<TerrainPrototype> treePrototypes;

@@ -1,11 +1,11 @@
 #include "platform/render/texture.h"
 
-#include <epoxy/gl.h>
-#include <stb_image.h>
-
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
@@ -122,7 +122,8 @@ Texture* Texture::FindBySerial(std::uint64_t serial) {
 
 std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height, int channels,
                                              const std::uint8_t* pixels, Wrap wrap, bool mipmaps) {
-  auto t = std::make_shared<PixelTexture>(std::move(name), width, height, channels == 1 ? 1 : 4, wrap, mipmaps);
+  auto t =
+      std::make_shared<PixelTexture>(std::move(name), width, height, channels == 1 ? 1 : 4, wrap, mipmaps);
   t->Upload(pixels);
   return t;
 }

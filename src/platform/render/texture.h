@@ -17,8 +17,8 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int Width() const { return width_; }    // pixels
-  int Height() const { return height_; }  // pixels
+  int Width() const { return width_; }                // pixels
+  int Height() const { return height_; }              // pixels
   std::uint32_t GlHandle() const { return handle_; }  // 0 headless
   std::uint64_t Serial() const { return serial_; }
   const std::string& Name() const { return name_; }

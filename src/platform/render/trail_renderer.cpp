@@ -5,10 +5,13 @@
 
 namespace platform::render {
 
-void TrailRenderer::OnLateFrame() { Update(Time::GameTime()); }
+void TrailRenderer::OnLateFrame() {
+  Update(Time::GameTime());
+}
 
 void TrailRenderer::Update(double now) {
-  while (count_ > 0 && now - PointAt(0).born > static_cast<double>(time)) --count_;
+  while (count_ > 0 && now - PointAt(0).born > static_cast<double>(time))
+    --count_;
   if (!emitting) return;
   const glm::vec3 p = GetTransform().Position();
   if (count_ > 0) {

@@ -20,20 +20,22 @@ class TrailRenderer : public Component {
     double born;         // game time, seconds
   };
 
-  float time = 1.0f;              // seconds a point lives
-  float startWidth = 0.5f;        // metres at the head (the game eases this)
-  float endWidth = 0.0f;          // metres at the tail
+  float time = 1.0f;        // seconds a point lives
+  float startWidth = 0.5f;  // metres at the head (the game eases this)
+  float endWidth = 0.0f;    // metres at the tail
   glm::vec4 startColor{1.0f, 1.0f, 1.0f, 0.8f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  bool emitting = true;           // lays down new points
-  float minVertexDistance = 0.5f; // metres between points
+  bool emitting = true;            // lays down new points
+  float minVertexDistance = 0.5f;  // metres between points
 
   ~TrailRenderer() override { RenderRegistry<TrailRenderer>::Remove(this); }
 
   void Clear() { count_ = 0; }
   int PointCount() const { return count_; }
   // Oldest first.
-  const Point& PointAt(int i) const { return points_[static_cast<std::size_t>((head_ + kMaxPoints - count_ + i) % kMaxPoints)]; }
+  const Point& PointAt(int i) const {
+    return points_[static_cast<std::size_t>((head_ + kMaxPoints - count_ + i) % kMaxPoints)];
+  }
 
   // Drops expired points and lays down the current position (the late-frame hook calls it).
   void Update(double now);

@@ -1,12 +1,12 @@
 #include "platform/render/ui_pass.h"
 
-#include <epoxy/gl.h>
-#include <stb_easy_font.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <epoxy/gl.h>
+#include <stb_easy_font.h>
 
 #include "platform/render/gl_draw.h"
 #include "platform/render/gpu.h"
@@ -15,7 +15,9 @@
 
 namespace platform::render {
 namespace {
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 }  // namespace
 
 UiPass::UiPass() {
@@ -46,13 +48,14 @@ const Texture& UiPass::TextureFor(ui::TextureId id) {
   if (id == ui::kWhiteTexture || !images_) return Texture::White();
   const ui::Image* image = images_(id);
   if (!image || image->width <= 0 || image->height <= 0 ||
-      image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * (image->channels == 1 ? 1 : 4))
+      image->pixels.size() <
+          static_cast<std::size_t>(image->width) * image->height * (image->channels == 1 ? 1 : 4))
     return Texture::White();
   Uploaded& u = uploaded_[id];
   if (!u.texture || u.version != image->version) {
     if (!u.texture)
-      u.texture = Texture::FromPixels("ui image " + std::to_string(id), image->width, image->height, image->channels,
-                                      image->pixels.data(), Texture::Wrap::Clamp, false);
+      u.texture = Texture::FromPixels("ui image " + std::to_string(id), image->width, image->height,
+                                      image->channels, image->pixels.data(), Texture::Wrap::Clamp, false);
     else
       u.texture->Update(image->width, image->height, image->pixels.data());
     u.version = image->version;
@@ -82,11 +85,13 @@ void UiPass::Draw(const ui::DrawList& list, RenderTexture& target) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * 4), list.indices.data(),
                GL_STREAM_DRAW);
   for (const ui::DrawCommand& c : list.commands) {
-    if (c.indexCount == 0 || static_cast<std::size_t>(c.firstIndex) + c.indexCount > list.indices.size()) continue;
+    if (c.indexCount == 0 || static_cast<std::size_t>(c.firstIndex) + c.indexCount > list.indices.size())
+      continue;
     if (c.clip.z >= 0) {
       // The list's origin is the top left; GL's scissor counts from the bottom.
       glEnable(GL_SCISSOR_TEST);
-      glScissor(c.clip.x, target.Height() - c.clip.y - std::max(0, c.clip.w), std::max(0, c.clip.z), std::max(0, c.clip.w));
+      glScissor(c.clip.x, target.Height() - c.clip.y - std::max(0, c.clip.w), std::max(0, c.clip.z),
+                std::max(0, c.clip.w));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -134,7 +139,8 @@ void UiPass::DrawOverlay(std::string_view text, RenderTexture& target) {
     quad({kMargin + a.x * kScale, kMargin + a.y * kScale}, {kMargin + c.x * kScale, kMargin + c.y * kScale},
          {255, 255, 255, 255});
   }
-  overlay_.commands.push_back({ui::kWhiteTexture, 0, static_cast<std::uint32_t>(overlay_.indices.size()), {0, 0, -1, -1}, false});
+  overlay_.commands.push_back(
+      {ui::kWhiteTexture, 0, static_cast<std::uint32_t>(overlay_.indices.size()), {0, 0, -1, -1}, false});
   Draw(overlay_, target);
 }
 

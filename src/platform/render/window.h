@@ -11,8 +11,8 @@ namespace platform::render {
 
 struct WindowOptions {
   std::string title = "Skylark";
-  int width = 1280;   // window points
-  int height = 720;   // window points
+  int width = 1280;  // window points
+  int height = 720;  // window points
   bool vsync = true;
   bool fullscreen = false;
   bool resizable = true;

@@ -1,8 +1,8 @@
 #include "platform/render/window_runner.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+
+#include <SDL.h>
 
 #include "platform/app/app_services.h"
 #include "platform/render/renderer.h"
@@ -30,7 +30,8 @@ void WindowRunner::PumpEvents() {
       if (e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
       if (e.key.keysym.sym == SDLK_F3) renderer_.SetOverlayVisible(!renderer_.OverlayVisible());
     }
-    for (const Handler& h : handlers_) h.fn(e);
+    for (const Handler& h : handlers_)
+      h.fn(e);
   }
 }
 

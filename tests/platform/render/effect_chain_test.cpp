@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -50,7 +50,8 @@ TEST(EffectChainTest, HeadlessEffectsRunInComponentOrderEachReadingThePreviousOn
   EXPECT_EQ(log[2].name, "c");
   EXPECT_EQ(log[1].source, log[0].destination);
   EXPECT_EQ(log[2].source, log[1].destination);
-  for (const Step& s : log) EXPECT_EQ(s.size, glm::ivec2(320, 200));
+  for (const Step& s : log)
+    EXPECT_EQ(s.size, glm::ivec2(320, 200));
   EXPECT_EQ(RenderTexture::TemporariesInUse(), 0) << "every image of the chain is given back";
 
   // A disabled effect is skipped; the rest still chain.
@@ -63,7 +64,8 @@ TEST(EffectChainTest, HeadlessEffectsRunInComponentOrderEachReadingThePreviousOn
 
   // The pool settles: frames after the first take nothing new.
   const int pooled = RenderTexture::TemporariesPooled();
-  for (int i = 0; i < 5; ++i) world.RunFrame(1 / 60.0f);
+  for (int i = 0; i < 5; ++i)
+    world.RunFrame(1 / 60.0f);
   EXPECT_EQ(RenderTexture::TemporariesPooled(), pooled);
 }
 

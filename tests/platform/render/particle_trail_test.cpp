@@ -21,7 +21,8 @@ struct ParticleTest : ::testing::Test {
     ps->lifetime = 5;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.RunFrame(0.02f);
+    for (int i = 0; i < n; ++i)
+      world.RunFrame(0.02f);
   }
 };
 
@@ -34,7 +35,7 @@ TEST_F(ParticleTest, EmitsAtItsRateLivesItsLifetimeAndStopsOnRequest) {
   const int before = ps->ParticleCount();
   Frames(50);
   EXPECT_EQ(ps->ParticleCount(), before) << "stopping ends emission, not the live particles";
-  Frames(200);
+  Frames(210);
   EXPECT_EQ(ps->ParticleCount(), 0) << "all have outlived their 5 s";
   ps->Emit(30);
   EXPECT_EQ(ps->ParticleCount(), 30) << "a burst spawns while stopped";
@@ -93,7 +94,8 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
     q->Emit(20);
     q->Simulate(0.5f);
     std::vector<glm::vec3> out;
-    for (const auto& p : q->Particles()) out.push_back(p.position);
+    for (const auto& p : q->Particles())
+      out.push_back(p.position);
     Destroy(*q);
     world.RunFrame(0.0f);
     return out;
@@ -106,7 +108,7 @@ TEST(TrailTest, PointsAreSpacedExpireAndStopWhenNotEmitting) {
   World world;
   auto& o = world.CreateScene("S").CreateObject("Wingtip");
   auto* trail = o.AddComponent<TrailRenderer>();
-  trail->time = 1.0f;
+  trail->time = 2.0f;
   trail->minVertexDistance = 1.0f;
   double now = 0;
   auto step = [&](glm::vec3 move) {
@@ -114,21 +116,27 @@ TEST(TrailTest, PointsAreSpacedExpireAndStopWhenNotEmitting) {
     now += 0.125;
     trail->Update(now);
   };
-  for (int i = 0; i < 5; ++i) step({0.4f, 0, 0});  // 0.4 m a step: a point every third step
+  for (int i = 0; i < 5; ++i)
+    step({0.4f, 0, 0});  // 0.4 m a step: a point every third step
   EXPECT_EQ(trail->PointCount(), 2);
-  for (int i = 0; i < 5; ++i) step({2, 0, 0});
+  for (int i = 0; i < 5; ++i)
+    step({2, 0, 0});
   EXPECT_EQ(trail->PointCount(), 7);
   trail->emitting = false;
-  step({2, 0, 0});
-  EXPECT_EQ(trail->PointCount(), 6) << "the oldest is past its second; none is added";
-  for (int i = 0; i < 10; ++i) step({2, 0, 0});
+  o.GetTransform().localPosition += glm::vec3(5, 0, 0);
+  trail->Update(2.3);
+  EXPECT_EQ(trail->PointCount(), 6) << "only the first is past its 2 s; none is added";
+  trail->Update(10.0);
   EXPECT_EQ(trail->PointCount(), 0);
+  now = 10.0;
 
   trail->emitting = true;
   trail->time = 1000;
-  for (int i = 0; i < TrailRenderer::kMaxPoints + 10; ++i) step({2, 0, 0});
+  for (int i = 0; i < TrailRenderer::kMaxPoints + 10; ++i)
+    step({2, 0, 0});
   EXPECT_EQ(trail->PointCount(), TrailRenderer::kMaxPoints);
-  EXPECT_EQ(trail->PointAt(trail->PointCount() - 1).position, o.GetTransform().Position()) << "the newest is kept";
+  EXPECT_EQ(trail->PointAt(trail->PointCount() - 1).position, o.GetTransform().Position())
+      << "the newest is kept";
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "gl_fixture.h"
 #include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
+
+#include "gl_fixture.h"
 #include "sample_scene.h"
 
 using namespace platform;
@@ -32,14 +33,16 @@ void HandMadeUi(glm::ivec2 screen, ui::DrawList& out) {
   const float w = static_cast<float>(screen.x);
   quad({6, 6}, {w * 0.45f, 30}, {20, 30, 60, 180});
   quad({6, 6}, {w * 0.45f, 8}, {255, 200, 40, 255});
-  out.commands.push_back({ui::kWhiteTexture, 0, static_cast<std::uint32_t>(out.indices.size()), {0, 0, -1, -1}, false});
+  out.commands.push_back(
+      {ui::kWhiteTexture, 0, static_cast<std::uint32_t>(out.indices.size()), {0, 0, -1, -1}, false});
   // "Text": bars from an alpha-only atlas, clipped to the panel.
   const auto first = static_cast<std::uint32_t>(out.indices.size());
   for (int i = 0; i < 8; ++i) {
     const float x = 12.0f + static_cast<float>(i) * 7.0f;
     quad({x, 13}, {x + 4, 25}, {255, 255, 255, 255});
   }
-  out.commands.push_back({1, first, static_cast<std::uint32_t>(out.indices.size()) - first, {0, 0, 50, 40}, true});
+  out.commands.push_back(
+      {1, first, static_cast<std::uint32_t>(out.indices.size()) - first, {0, 0, 50, 40}, true});
 }
 
 struct RenderGlTest : GlFixture {
@@ -48,7 +51,7 @@ struct RenderGlTest : GlFixture {
     Scene& s = world.CreateScene("Flight");
     sample::AddTerrain(s, 800.0f, 65);
     sample::AddSun(s);
-    auto* cam = sample::AddCamera(s, {0, 80, -40}, {0, 60, 20});
+    auto* cam = sample::AddCamera(s, {-9, 66, -13}, {0, 64, 4});
     cam->fieldOfView = 50;
     auto& jet = s.CreateObject("Jet");
     jet.GetTransform().localPosition = {0, 62, 0};
@@ -109,26 +112,33 @@ TEST_F(RenderGlTest, IdenticalMeshesShareOneDrawAndUnseenOnesCostNothing) {
   Frame();
   const int oneBox = renderer->LastDrawCalls();
   const auto oneBoxTriangles = renderer->LastTriangles();
-  for (int i = 1; i < 10; ++i) add({static_cast<float>(i) - 5.0f, 0, 0});
+  for (int i = 1; i < 10; ++i)
+    add({static_cast<float>(i) - 5.0f, 0, 0});
   Frame();
   EXPECT_EQ(renderer->LastDrawCalls(), oneBox) << "ten boxes, one instanced draw";
   EXPECT_EQ(renderer->LastTriangles(), oneBoxTriangles + 9 * 12);
-  add({0, 0, -50});    // behind the camera
-  add({0, 0, 9000});   // past the far clip
+  add({0, 0, -50});   // behind the camera
+  add({0, 0, 9000});  // past the far clip
   Frame();
   EXPECT_EQ(renderer->LastTriangles(), oneBoxTriangles + 9 * 12);
 }
 
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
   // A content folder with the real shaders plus one that does not compile.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shaders-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("shaders-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "shaders");
   for (const auto& f : std::filesystem::directory_iterator(SKYLARK_SOURCE_DIR "/content/shaders"))
     std::filesystem::copy_file(f.path(), dir / "shaders" / f.path().filename(),
                                std::filesystem::copy_options::overwrite_existing);
   {
     std::FILE* f = std::fopen((dir / "shaders" / "broken.glsl").string().c_str(), "w");
-    std::fputs("#ifdef FRAGMENT_SHADER\nout vec4 o;\nvoid main() { o = vec4(1.0) + undefined_thing; }\n#endif\n", f);
+    std::fputs(
+        "#ifdef VERTEX_SHADER\nlayout(location = 0) in vec3 a_position;\nvoid main() { gl_Position = "
+        "vec4(a_position, 1.0); }\n#endif\n#ifdef FRAGMENT_SHADER\nout vec4 o;\nvoid main() { o = vec4(1.0) "
+        "+ "
+        "undefined_thing; }\n#endif\n",
+        f);
     std::fclose(f);
   }
   SetContentDirectory(dir);
@@ -171,7 +181,8 @@ TEST_F(RenderGlTest, ParticlesTrailsAndShadowsDrawWithoutErrors) {
   }
   EXPECT_EQ(capture.Count(log::Level::Error), 0);
   EXPECT_GE(renderer->LastDrawCalls(), 4);  // sky, particles, trail, shadow
-  const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("shot-" + std::to_string(getpid()) + ".png");
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("shot-" + std::to_string(getpid()) + ".png");
   ASSERT_EQ(renderer->Screenshot(shot), "");
   int w = 0, h = 0, n = 0;
   ASSERT_TRUE(stbi_info(shot.string().c_str(), &w, &h, &n));

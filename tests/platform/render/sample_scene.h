@@ -30,11 +30,16 @@ inline std::shared_ptr<Mesh> JetMesh(int detail = 1) {
   const glm::u8vec4 body(225, 228, 235, 255), dark(60, 70, 90, 255), red(210, 40, 40, 255);
   m->Append(meshes::Cylinder(0.6f, 7.0f, seg), place({0, 0, 0}, {90, 0, 0}), body);
   m->Append(meshes::Cone(0.6f, 2.0f, seg), place({0, 0, 4.5f}, {90, 0, 0}), red);
-  m->Append(meshes::Sphere(0.45f, 6 * detail, seg), place({0, 0.45f, 2.0f}, {0, 0, 0}, {1, 0.8f, 2.2f}), dark);
-  m->Append(meshes::Wing(4.0f, 2.6f, 1.0f, 0.12f, 1.2f, 6 * detail), place({0.4f, -0.1f, 0.8f}, {0, 0, 0}), body);
-  m->Append(meshes::Wing(4.0f, 2.6f, 1.0f, 0.12f, 1.2f, 6 * detail), place({-0.4f, -0.1f, 0.8f}, {0, 0, 0}, {-1, 1, 1}), body);
-  m->Append(meshes::Wing(1.6f, 1.2f, 0.6f, 0.1f, 0.5f, 4 * detail), place({0.3f, 0.1f, -3.0f}, {0, 0, 0}), body);
-  m->Append(meshes::Wing(1.6f, 1.2f, 0.6f, 0.1f, 0.5f, 4 * detail), place({-0.3f, 0.1f, -3.0f}, {0, 0, 0}, {-1, 1, 1}), body);
+  m->Append(meshes::Sphere(0.45f, 6 * detail, seg), place({0, 0.45f, 2.0f}, {0, 0, 0}, {1, 0.8f, 2.2f}),
+            dark);
+  m->Append(meshes::Wing(4.0f, 2.6f, 1.0f, 0.12f, 1.2f, 6 * detail), place({0.4f, -0.1f, 0.8f}, {0, 0, 0}),
+            body);
+  m->Append(meshes::Wing(4.0f, 2.6f, 1.0f, 0.12f, 1.2f, 6 * detail),
+            place({-0.4f, -0.1f, 0.8f}, {0, 0, 0}, {-1, 1, 1}), body);
+  m->Append(meshes::Wing(1.6f, 1.2f, 0.6f, 0.1f, 0.5f, 4 * detail), place({0.3f, 0.1f, -3.0f}, {0, 0, 0}),
+            body);
+  m->Append(meshes::Wing(1.6f, 1.2f, 0.6f, 0.1f, 0.5f, 4 * detail),
+            place({-0.3f, 0.1f, -3.0f}, {0, 0, 0}, {-1, 1, 1}), body);
   m->Append(meshes::Wing(1.6f, 1.4f, 0.6f, 0.1f, 0.7f, 4 * detail), place({0, 0.4f, -2.8f}, {0, 0, 90}), red);
   return m;
 }

@@ -1,12 +1,13 @@
+#include "platform/render/terrain.h"
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/render/terrain.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -30,21 +31,22 @@ TEST_F(TerrainTest, SampleHeightInterpolatesInWorldSpaceAndClampsAtTheEdge) {
   struct Case {
     float x, z, height;
   } cases[] = {
-      {100, -50, 5},   // corner: the object's height
-      {110, -40, 10},  // middle sample: half of size.y above
-      {120, -30, 15},  // far corner
-      {105, -45, 7.5f},
-      {90, -60, 5},    // outside: the nearest edge
+      {100, -50, 5},                   // corner: the object's height
+      {110, -40, 10},                  // middle sample: half of size.y above
+      {120, -30, 15},                  // far corner
+      {105, -45, 7.5f}, {90, -60, 5},  // outside: the nearest edge
       {200, 0, 15},
   };
-  for (const Case& c : cases) EXPECT_NEAR(terrain->SampleHeight(c.x, c.z), c.height, 1e-4f) << c.x << "," << c.z;
+  for (const Case& c : cases)
+    EXPECT_NEAR(terrain->SampleHeight(c.x, c.z), c.height, 1e-4f) << c.x << "," << c.z;
   const glm::vec3 n = terrain->SampleNormal(110, -40);
   EXPECT_NEAR(n.x, -0.5f / std::sqrt(1.25f), 1e-4f);  // rises 10 m over 20 m along x
   EXPECT_NEAR(n.z, 0.0f, 1e-5f);
 }
 
 TEST_F(TerrainTest, BadHeightDataIsRefusedWithOneLineAndTheOldHeightsKept) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("terrain-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("terrain-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::uint8_t fourByFour[16] = {};
   stbi_write_png((dir / "even.png").string().c_str(), 4, 4, 1, fourByFour, 4);
