@@ -82,6 +82,7 @@ void SimpleAirPlaneController::OnStart() {
   MakeCrashSensors();
   for (const auto& trail : wingTrailEffects)
     if (trail) trail->Owner().SetActive(false);
+  started_ = true;
 }
 
 void SimpleAirPlaneController::OnDisable() {
@@ -153,6 +154,7 @@ void SimpleAirPlaneController::ChangeSpeedMultiplier(float value) {
 }
 
 void SimpleAirPlaneController::OnPhysicsStep() {
+  if (!started_) return;
   FlyingUpdate();
   if (isRaining && waterShower) waterShower->Owner().SetActive(true);
 }

@@ -164,6 +164,7 @@ class SimpleAirPlaneController : public platform::Component {
   void SetBodyDynamic(bool dynamic);
   bool TiltMode() const;
 
+  bool started_ = false;  // physics steps can come before the first frame: fly only once set up
   platform::Ref<platform::ui::Toggle> gearToggle_;  // the HUD toggle we listen to
   platform::Event<bool>::Token gearToken_ = 0;
 };
