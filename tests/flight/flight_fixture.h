@@ -40,6 +40,12 @@ class FlightFixture : public GameFixture {
   platform::SceneObject* crashBox = nullptr;
 
   void SetUp() override {
+    StartServices();
+    BuildFixtureScene();
+  }
+
+  // The game's services with a console-fed input service, and a fresh clock.
+  void StartServices() {
     GameFixture::SetUp();
     platform::physics::Layers::Reset();
     platform::input::Input::ResetWishes();
@@ -48,6 +54,9 @@ class FlightFixture : public GameFixture {
     input = std::make_unique<platform::input::InputService>(
         world, platform::input::InputService::Options{platform::input::InputService::Devices::None, dataDir});
     platform::Time::Reset();
+  }
+
+  void BuildFixtureScene() {
     scene = &world.CreateScene("FlightFixture");
     platform::SceneObject& ground = scene->CreateObject("Ground");
     ground.SetLayer(1);
