@@ -4,11 +4,16 @@
 #include "platform/data/configured_event.h"
 #include "platform/data/field_codec.h"
 #include "platform/physics/register_physics_types.h"
+#include "platform/render/register_render_types.h"
 #include "platform/timeline/register_timeline_types.h"
 #include "platform/tween/register_tween_types.h"
 #include "platform/ui/register_ui_types.h"
 
 #include "audio/register_audio_types.h"
+#include "effects/register_effects_types.h"
+#include "flight/register_flight_types.h"
+#include "hud/register_hud_types.h"
+#include "missions/register_missions_types.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 #include "state/player_run_time_data.h"
@@ -77,6 +82,11 @@ void RegisterGameTypes() {
   RegisterAudioTypes();
   RegisterState();
   RegisterScenes();
+  platform::render::RegisterRenderTypes();
+  RegisterEffectsTypes();
+  RegisterFlightTypes();
+  RegisterHudTypes();
+  RegisterMissionsTypes();
 }
 
 }  // namespace game

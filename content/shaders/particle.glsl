@@ -1,0 +1,36 @@
+// Particles (mode 0: soft round sprites) and trails (mode 1: ribbons fading to their edges).
+#ifdef VERTEX_SHADER
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_world = a_position;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+#endif
+#ifdef FRAGMENT_SHADER
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+uniform int u_mode;
+uniform vec3 u_cameraPos;
+uniform float u_fogDensity;
+out vec4 o_color;
+void main() {
+  float a;
+  if (u_mode == 0) {
+    float d = length(v_uv * 2.0 - 1.0);
+    a = 1.0 - smoothstep(0.3, 1.0, d);
+  } else {
+    a = 1.0 - abs(v_uv.x * 2.0 - 1.0);
+  }
+  float fog = exp(-u_fogDensity * length(v_world - u_cameraPos));
+  o_color = vec4(v_color.rgb, v_color.a * a * fog);
+}
+#endif

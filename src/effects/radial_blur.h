@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/render/camera.h"
+#include "platform/render/image_effect.h"
+#include "platform/render/material.h"
+
+namespace game {
+
+// Speed blur on the level camera; the flight controller sets blurAmount from the speed and the level
+// session turns the picture grey with grayAmount.
+class RadialBlur : public platform::render::ImageEffect {
+ public:
+  std::shared_ptr<platform::render::Material> blurMaterial;
+  float blurAmount = 0.1f;
+  float grayAmount = 0.1f;
+  std::int32_t sampleAmount = 4;
+  std::string samplesProperty = "_Samples";
+  std::string blurProperty = "_EffectAmount";
+  std::string grayProperty = "_EffectGrayAmount";
+  platform::render::DepthTextureMode depth = platform::render::DepthTextureMode::None;
+
+  void OnRenderImage(platform::render::RenderTexture& source,
+                     platform::render::RenderTexture& destination) override;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  bool warned_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/render/material.h"
+#include "platform/render/shader.h"
+
+// Helpers shared by the renderer's passes (GL only; callers check gpu::Active()).
+namespace platform::render::gl {
+
+// Binds a pass's program and feeds its uniforms from the material and the global textures; samplers
+// with no texture get white. Returns false (drawing nothing) for a pass the shader does not have.
+bool UseMaterial(const Material& material, int pass);
+// Draws the full-screen triangle with whatever program is bound.
+void DrawFullscreenTriangle();
+// Frees the shared full-screen geometry (before the context ends).
+void ReleaseShared();
+
+}  // namespace platform::render::gl

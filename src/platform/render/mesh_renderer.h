@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_registry.h"
+
+namespace platform::render {
+
+// Draws a mesh with a material at its object's pose. Renderers that share both mesh and material are
+// drawn together in one instanced draw call.
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  float drawDistance = 0.0f;  // metres from the camera beyond which it is not drawn; 0: the far clip
+
+  ~MeshRenderer() override { RenderRegistry<MeshRenderer>::Remove(this); }
+
+ protected:
+  void OnEnable() override { RenderRegistry<MeshRenderer>::Add(this); }
+  void OnDisable() override { RenderRegistry<MeshRenderer>::Remove(this); }
+};
+
+}  // namespace platform::render

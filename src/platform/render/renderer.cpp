@@ -1,0 +1,179 @@
+#include "platform/render/renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "platform/app/frame_stats.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_draw.h"
+#include "platform/render/gpu.h"
+#include "platform/render/graphics.h"
+#include "platform/render/image_effect.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/scene_pass.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui_pass.h"
+#include "platform/render/window.h"
+
+namespace platform::render {
+namespace {
+Renderer* gCurrent = nullptr;
+}  // namespace
+
+Renderer::Renderer(World& world, glm::ivec2 headlessSize) : world_(world), size_(headlessSize) {
+  stage_ = world_.AddStage(FrameStage::Render, [this] { RenderFrame(); });
+  effects_.reserve(16);
+  gCurrent = this;
+}
+
+Renderer::Renderer(World& world, Window& window) : world_(world), window_(&window) {
+  gpu::SetActive(true);
+  // Anything cached by an earlier context or a headless run is of no use to this one.
+  Shader::ReleaseAll();
+  Texture::ReleaseCache();
+  RenderTexture::DestroyPool();
+  Shader::LoadAll();
+  scene_ = std::make_unique<ScenePass>();
+  ui_ = std::make_unique<UiPass>();
+  size_ = window.DrawableSize();
+  stage_ = world_.AddStage(FrameStage::Render, [this] { RenderFrame(); });
+  effects_.reserve(16);
+  gCurrent = this;
+}
+
+Renderer::~Renderer() {
+  world_.RemoveStage(stage_);
+  if (gCurrent == this) gCurrent = nullptr;
+  frame_.reset();
+  RenderTexture::DestroyPool();
+  if (window_) {
+    scene_.reset();
+    ui_.reset();
+    Shader::ReleaseAll();
+    Texture::ReleaseCache();
+    gl::ReleaseShared();
+    gpu::SetActive(false);
+  }
+}
+
+Renderer* Renderer::Current() {
+  return gCurrent;
+}
+
+void Renderer::SetImageSource(ImageSource source) {
+  if (ui_) ui_->SetImageSource(std::move(source));
+}
+
+void Renderer::RunEffects(RenderTexture& scene, RenderTexture& frame) {
+  RenderTexture* source = &scene;
+  for (std::size_t i = 0; i < effects_.size(); ++i) {
+    const bool last = i + 1 == effects_.size();
+    RenderTexture* destination =
+        last ? &frame : RenderTexture::GetTemporary(size_.x, size_.y, 0, scene.Format());
+    effects_[i]->OnRenderImage(*source, *destination);
+    if (source != &scene) RenderTexture::ReleaseTemporary(source);
+    source = destination;
+  }
+}
+
+void Renderer::RenderFrame() {
+  gpu::ResetCounts();
+  if (window_) size_ = window_->DrawableSize();
+  size_ = glm::max(size_, glm::ivec2(1));
+  if (!frame_ || frame_->Width() != size_.x || frame_->Height() != size_.y)
+    frame_ = std::make_unique<RenderTexture>(size_.x, size_.y, 24);
+
+  Camera* camera = Camera::Main();
+  effects_.clear();
+  if (camera)
+    for (const auto& c : camera->Owner().Components())
+      if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->IsActiveAndEnabled()) effects_.push_back(e);
+
+  RenderTexture* scene = effects_.empty() ? frame_.get() : RenderTexture::GetTemporary(size_.x, size_.y, 24);
+  if (window_) {
+    if (camera) {
+      scene_->Draw(*camera, *scene);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, scene->Framebuffer());
+      glViewport(0, 0, size_.x, size_.y);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+  }
+  if (!effects_.empty()) {
+    const bool depth = camera->depthTextureMode != DepthTextureMode::None;
+    Graphics::SetGlobalTexture("_CameraDepthTexture", depth ? scene : nullptr);
+    RunEffects(*scene, *frame_);
+    Graphics::SetGlobalTexture("_CameraDepthTexture", nullptr);
+    RenderTexture::ReleaseTemporary(scene);
+  }
+
+  uiList_.Clear();
+  if (uiSource_) uiSource_(size_, uiList_);
+  if (window_) {
+    ui_->Draw(uiList_, *frame_);
+    if (overlayVisible_) {
+      overlayText_.clear();
+      if (overlaySource_) overlaySource_(overlayText_);
+      overlayText_ +=
+          "draw calls " + std::to_string(lastDrawCalls_) + "  triangles " + std::to_string(lastTriangles_);
+      ui_->DrawOverlay(overlayText_, *frame_);
+    }
+    Present();
+  }
+
+  lastDrawCalls_ = gpu::DrawCalls();
+  lastTriangles_ = gpu::Triangles();
+  app::ReportRenderCounts(lastDrawCalls_, lastTriangles_);
+  RenderTexture::EndFrame();
+}
+
+void Renderer::Present() {
+  // The finished frame stays in its own image (for screenshots); the window gets a copy.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {
+  if (!window_ || !frame_) return false;
+  size = {frame_->Width(), frame_->Height()};
+  const auto row = static_cast<std::size_t>(size.x) * 4;
+  rgba.resize(row * static_cast<std::size_t>(size.y));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->Framebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The picture is opaque whatever blending left in its alpha.
+  for (std::size_t i = 3; i < rgba.size(); i += 4)
+    rgba[i] = 255;
+  // GL's rows run bottom up; pictures on disk run top down.
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < size.y / 2; ++y) {
+    std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = rgba.data() + static_cast<std::size_t>(size.y - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  return true;
+}
+
+std::string Renderer::Screenshot(const std::filesystem::path& path) const {
+  if (!window_) return "no picture to save: this run has no renderer window";
+  if (!frame_) return "no frame has been rendered yet";
+  std::vector<std::uint8_t> rgba;
+  glm::ivec2 size;
+  ReadPixels(rgba, size);
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (!stbi_write_png(path.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4))
+    return "cannot write " + path.string();
+  return {};
+}
+
+}  // namespace platform::render

@@ -1,0 +1,499 @@
+#include "platform/render/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_draw.h"
+#include "platform/render/gpu.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/shader.h"
+#include "platform/render/terrain.h"
+#include "platform/render/trail_renderer.h"
+
+namespace platform::render {
+namespace {
+
+constexpr GLsizei kVertexStride = 36;  // position, normal, uv, rgba8
+
+const void* Offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
+
+// Uploads a mesh on first use or after a change, and binds its vertex array.
+void BindMesh(const Mesh& mesh, std::vector<std::uint8_t>& scratch) {
+  Mesh::Gpu& g = mesh.GpuState();
+  if (!gpu::Owns(g.generation)) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    g.generation = gpu::Generation();
+    g.version = 0;
+  }
+  glBindVertexArray(g.vao);
+  if (g.version == mesh.Version()) return;
+  const std::size_t n = mesh.vertices.size();
+  scratch.resize(n * kVertexStride);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint8_t* v = scratch.data() + i * kVertexStride;
+    const glm::vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+    const glm::u8vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255);
+    std::memcpy(v, &mesh.vertices[i], 12);
+    std::memcpy(v + 12, &nrm, 12);
+    std::memcpy(v + 24, &uv, 8);
+    std::memcpy(v + 32, &c, 4);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size()), scratch.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride, Offset(24));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, Offset(32));
+  g.version = mesh.Version();
+}
+
+void SetUniform(const Shader& s, int pass, std::string_view name, const glm::mat4& m) {
+  if (int l = s.Location(pass, name); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetUniform(const Shader& s, int pass, std::string_view name, const glm::vec3& v) {
+  if (int l = s.Location(pass, name); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+}
+void SetUniform(const Shader& s, int pass, std::string_view name, float v) {
+  if (int l = s.Location(pass, name); l >= 0) glUniform1f(l, v);
+}
+void SetUniform(const Shader& s, int pass, std::string_view name, int v) {
+  if (int l = s.Location(pass, name); l >= 0) glUniform1i(l, v);
+}
+
+glm::mat4 TreeMatrix(const Terrain& t, const glm::vec3& origin, const TerrainInstance& i) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), origin + i.position * t.size);
+  m = glm::rotate(m, glm::radians(i.rotation), glm::vec3(0, 1, 0));
+  return glm::scale(m, glm::vec3(i.widthScale, i.heightScale, i.widthScale));
+}
+
+float MaxScale(const glm::mat4& m) {
+  return std::sqrt(
+      std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+}  // namespace
+
+ScenePass::ScenePass() {
+  shadowQuad_ = meshes::PlaneGrid(1.0f, 1.0f);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &spriteVao_);
+  glGenBuffers(1, &spriteVbo_);
+  glGenBuffers(1, &spriteIbo_);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+  constexpr GLsizei kStride = sizeof(SpriteVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(SpriteVertex, color)));
+  glBindVertexArray(0);
+  items_.reserve(1024);
+  instances_.reserve(1024);
+  sprites_.reserve(4096);
+  spriteIndices_.reserve(6144);
+}
+
+ScenePass::~ScenePass() {
+  if (!gpu::Active()) return;
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &spriteVao_);
+  glDeleteBuffers(1, &spriteVbo_);
+  glDeleteBuffers(1, &spriteIbo_);
+}
+
+bool ScenePass::Visible(const glm::vec3& c, float radius, float maxDistance) const {
+  if (maxDistance > 0 && glm::length(c - cameraPos_) - radius > maxDistance) return false;
+  for (const glm::vec4& p : planes_)
+    if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+  return true;
+}
+
+void ScenePass::SetFrameUniforms(const Shader& s, int pass) const {
+  const Environment& env = RenderSettings::Current();
+  SetUniform(s, pass, "u_viewProj", viewProj_);
+  SetUniform(s, pass, "u_cameraPos", cameraPos_);
+  SetUniform(s, pass, "u_sunDir", sunDir_);
+  SetUniform(s, pass, "u_sunColor", sunColor_);
+  SetUniform(s, pass, "u_ambientSky", env.ambientSky);
+  SetUniform(s, pass, "u_ambientGround", env.ambientGround);
+  SetUniform(s, pass, "u_fogColor", env.fogColor);
+  SetUniform(s, pass, "u_fogDensity", env.fogDensity);
+  SetUniform(s, pass, "u_fullscreen", 0);
+  SetUniform(s, pass, "u_pointCount", pointCount_);
+  if (int l = s.Location(pass, "u_pointPos"); l >= 0 && pointCount_ > 0)
+    glUniform3fv(l, pointCount_, glm::value_ptr(pointPos_[0]));
+  if (int l = s.Location(pass, "u_pointColor"); l >= 0 && pointCount_ > 0)
+    glUniform4fv(l, pointCount_, glm::value_ptr(pointColor_[0]));
+}
+
+void ScenePass::CollectMeshes() {
+  for (MeshRenderer* r : RenderRegistry<MeshRenderer>::Items()) {
+    if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;
+    const glm::mat4 model = r->GetTransform().LocalToWorld();
+    const glm::vec3 center = glm::vec3(model * glm::vec4(r->mesh->BoundsCenter(), 1.0f));
+    const float radius = r->mesh->BoundsRadius() * MaxScale(model);
+    if (!Visible(center, radius, r->drawDistance > 0 ? r->drawDistance : farClip_)) continue;
+    items_.push_back({r->mesh.get(), r->material.get(), model});
+  }
+}
+
+void ScenePass::CollectTerrainObjects() {
+  for (Terrain* t : RenderRegistry<Terrain>::Items()) {
+    const glm::vec3 origin = t->GetTransform().Position();
+    auto collect = [&](const std::vector<TerrainPrototype>& protos, const std::vector<TerrainInstance>& list,
+                       float distance) {
+      for (const TerrainInstance& i : list) {
+        if (i.prototypeIndex < 0 || static_cast<std::size_t>(i.prototypeIndex) >= protos.size()) continue;
+        const TerrainPrototype& p = protos[static_cast<std::size_t>(i.prototypeIndex)];
+        if (!p.mesh || !p.material) continue;
+        const glm::vec3 base = origin + i.position * t->size;
+        const float radius = p.mesh->BoundsRadius() * std::max(i.widthScale, i.heightScale);
+        if (!Visible(base + p.mesh->BoundsCenter() * i.heightScale, radius, distance)) continue;
+        items_.push_back({p.mesh.get(), p.material.get(), TreeMatrix(*t, origin, i)});
+      }
+    };
+    collect(t->treePrototypes, t->treeInstances, t->treeDistance);
+    collect(t->detailPrototypes, t->detailInstances, t->detailObjectDistance);
+  }
+}
+
+void ScenePass::UploadInstances() {
+  instances_.clear();
+  for (const Item& i : items_)
+    instances_.push_back(i.model);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t bytes = std::max<std::size_t>(instances_.size(), 1) * sizeof(glm::mat4);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (!instances_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+                    instances_.data());
+}
+
+void ScenePass::BindInstances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(4 + c);
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          Offset(first * sizeof(glm::mat4) + c * 16));
+    glVertexAttribDivisor(4 + c, 1);
+  }
+}
+
+void ScenePass::DrawItems(bool transparent) {
+  std::size_t i = 0;
+  while (i < items_.size()) {
+    const Item& first = items_[i];
+    std::size_t end = i + 1;
+    while (end < items_.size() && items_[end].mesh == first.mesh && items_[end].material == first.material)
+      ++end;
+    if (first.material->transparent == transparent) {
+      const Material& m = *first.material;
+      if (gl::UseMaterial(m, 0)) {
+        const Shader& s = *m.GetShader();
+        SetFrameUniforms(s, 0);
+        if (int l = s.Location(0, "u_color"); l >= 0) glUniform4fv(l, 1, glm::value_ptr(m.color));
+        if (int l = s.Location(0, "u_emissive"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(m.emissive));
+        if (m.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
+        BindMesh(*first.mesh, scratch_);
+        BindInstances(i);
+        const auto count = static_cast<GLsizei>(end - i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()),
+                                GL_UNSIGNED_INT, nullptr, count);
+        gpu::CountDraw(first.mesh->TriangleCount() * count);
+      }
+    }
+    i = end;
+  }
+  glBindVertexArray(0);
+}
+
+void ScenePass::DrawSky() {
+  const Environment& env = RenderSettings::Current();
+  sky_.SetVector("u_skyTop", glm::vec4(env.skyTop, 0));
+  sky_.SetVector("u_skyHorizon", glm::vec4(env.skyHorizon, 0));
+  sky_.SetVector("u_skyGround", glm::vec4(env.skyGround, 0));
+  sky_.SetFloat("u_cloudCover", env.cloudCover);
+  sky_.SetFloat("u_cloudHeight", env.cloudHeight);
+  sky_.SetFloat("u_time", static_cast<float>(Time::GameTime()) * env.cloudSpeed);
+  if (!gl::UseMaterial(sky_, 0)) return;
+  const Shader& s = *sky_.GetShader();
+  SetFrameUniforms(s, 0);
+  SetUniform(s, 0, "u_fullscreen", 1);
+  SetUniform(s, 0, "u_invViewProj", glm::inverse(viewProj_));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  gl::DrawFullscreenTriangle();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void ScenePass::DrawTerrain() {
+  for (Terrain* t : RenderRegistry<Terrain>::Items()) {
+    Material& m = t->GroundMaterial();
+    m.SetTexture("u_splat", &t->SplatTexture());
+    glm::vec4 tiles(1.0f);
+    static constexpr const char* kLayerTex[] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
+    static constexpr const char* kLayerColor[] = {"u_layerColor0", "u_layerColor1", "u_layerColor2",
+                                                  "u_layerColor3"};
+    for (int k = 0; k < Terrain::kMaxLayers; ++k) {
+      const bool has = static_cast<std::size_t>(k) < t->layers.size();
+      const TerrainLayer* layer = has ? &t->layers[static_cast<std::size_t>(k)] : nullptr;
+      if (layer && !layer->texture.empty())
+        m.SetTexture(kLayerTex[k], Texture::Load(layer->texture));
+      else
+        m.SetTexture(kLayerTex[k], &Texture::White());
+      m.SetVector(kLayerColor[k], layer ? layer->color : glm::vec4(0.0f));
+      tiles[k] = layer ? std::max(0.01f, layer->tileSize) : 1.0f;
+    }
+    m.SetVector("u_layerTile", tiles);
+    if (!gl::UseMaterial(m, 0)) continue;
+    const Shader& s = *m.GetShader();
+    SetFrameUniforms(s, 0);
+    SetUniform(s, 0, "u_origin", t->GetTransform().Position());
+    glDisable(GL_CULL_FACE);
+    for (const Terrain::Chunk& c : t->Chunks()) {
+      if (!Visible(c.center, c.radius, farClip_)) continue;
+      const int lod = t->LodFor(std::max(0.0f, glm::length(c.center - cameraPos_) - c.radius));
+      const Mesh& mesh = *c.lods[static_cast<std::size_t>(lod)];
+      BindMesh(mesh, scratch_);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+      gpu::CountDraw(mesh.TriangleCount());
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void ScenePass::DrawBlobShadows() {
+  if (RenderRegistry<BlobShadow>::Items().empty()) return;
+  if (!gl::UseMaterial(shadow_, 0)) return;
+  const Shader& s = *shadow_.GetShader();
+  SetFrameUniforms(s, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glDisable(GL_CULL_FACE);
+  BindMesh(shadowQuad_, scratch_);
+  const int opacity = s.Location(0, "u_opacity");
+  const int model = s.Location(0, "u_model");
+  for (BlobShadow* b : RenderRegistry<BlobShadow>::Items()) {
+    const glm::mat4 m = glm::scale(b->GetTransform().LocalToWorld(), glm::vec3(b->size.x, 1.0f, b->size.y));
+    if (!Visible(glm::vec3(m[3]), std::max(b->size.x, b->size.y), farClip_)) continue;
+    glUniform1f(opacity, b->opacity);
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowQuad_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    gpu::CountDraw(shadowQuad_.TriangleCount());
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void ScenePass::DrawSprites() {
+  // Camera-facing axes for particle quads.
+  const glm::vec3 right(view_[0][0], view_[1][0], view_[2][0]);
+  const glm::vec3 up(view_[0][1], view_[1][1], view_[2][1]);
+  auto quad = [&](const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, const glm::vec4& color) {
+    const auto base = static_cast<std::uint32_t>(sprites_.size());
+    const glm::u8vec4 c8(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
+    sprites_.push_back({c - ax - ay, {0, 0}, c8});
+    sprites_.push_back({c + ax - ay, {1, 0}, c8});
+    sprites_.push_back({c + ax + ay, {1, 1}, c8});
+    sprites_.push_back({c - ax + ay, {0, 1}, c8});
+    spriteIndices_.insert(spriteIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  auto flush = [&](int mode, bool additive) {
+    if (spriteIndices_.empty()) return;
+    sprite_.SetInt("u_mode", mode);
+    if (!gl::UseMaterial(sprite_, 0)) return;
+    SetFrameUniforms(*sprite_.GetShader(), 0);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites_.size() * sizeof(SpriteVertex)),
+                 sprites_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteIndices_.size() * 4),
+                 spriteIndices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(spriteIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    gpu::CountDraw(static_cast<std::int64_t>(spriteIndices_.size() / 3));
+    glBindVertexArray(0);
+    sprites_.clear();
+    spriteIndices_.clear();
+  };
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (bool additive : {false, true}) {
+    for (ParticleSystem* p : RenderRegistry<ParticleSystem>::Items()) {
+      if (p->additive != additive) continue;
+      for (const ParticleSystem::Particle& q : p->Particles()) {
+        const float h = p->SizeOf(q) * 0.5f;
+        quad(p->WorldPosition(q), right * h, up * h, p->ColorOf(q));
+      }
+    }
+    flush(0, additive);
+  }
+  // Trails: ribbons that turn about their own line to face the camera.
+  const double now = Time::GameTime();
+  for (TrailRenderer* t : RenderRegistry<TrailRenderer>::Items()) {
+    const int n = t->PointCount();
+    if (n < 1) continue;
+    const glm::vec3 head = t->GetTransform().Position();
+    const auto first = static_cast<std::uint32_t>(sprites_.size());
+    int emitted = 0;
+    for (int k = 0; k <= n; ++k) {
+      const glm::vec3 p = k < n ? t->PointAt(k).position : head;
+      const double born = k < n ? t->PointAt(k).born : now;
+      const glm::vec3 next = k < n ? (k + 1 < n ? t->PointAt(k + 1).position : head) : p;
+      const glm::vec3 prev = k > 0 ? t->PointAt(k - 1).position : p;
+      glm::vec3 along = next - prev;
+      if (glm::dot(along, along) < 1e-10f) along = t->GetTransform().Forward();
+      glm::vec3 side = glm::cross(along, p - cameraPos_);
+      const float len = glm::length(side);
+      side = len > 1e-6f ? side / len : right;
+      const float age =
+          t->time > 0 ? std::clamp(static_cast<float>((now - born) / t->time), 0.0f, 1.0f) : 1.0f;
+      const float w = (t->startWidth + (t->endWidth - t->startWidth) * age) * 0.5f;
+      const glm::vec4 color = t->startColor + (t->endColor - t->startColor) * age;
+      const glm::u8vec4 c8(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
+      const float v = static_cast<float>(k) / static_cast<float>(n);
+      sprites_.push_back({p - side * w, {0, v}, c8});
+      sprites_.push_back({p + side * w, {1, v}, c8});
+      ++emitted;
+    }
+    for (int k = 0; k + 1 < emitted; ++k) {
+      const std::uint32_t a = first + static_cast<std::uint32_t>(2 * k);
+      spriteIndices_.insert(spriteIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+  }
+  flush(1, false);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
+  const Transform& t = camera.GetTransform();
+  cameraPos_ = t.Position();
+  farClip_ = camera.farClip;
+  const glm::vec3 forward = t.Forward();
+  view_ = glm::lookAt(cameraPos_, cameraPos_ + forward, t.Up());
+  const float aspect = static_cast<float>(target.Width()) / static_cast<float>(std::max(1, target.Height()));
+  proj_ = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
+  viewProj_ = proj_ * view_;
+  // Frustum planes, normals pointing inwards.
+  const glm::mat4 m = glm::transpose(viewProj_);
+  planes_[0] = m[3] + m[0];
+  planes_[1] = m[3] - m[0];
+  planes_[2] = m[3] + m[1];
+  planes_[3] = m[3] - m[1];
+  planes_[4] = m[3] + m[2];
+  planes_[5] = m[3] - m[2];
+  for (auto& p : planes_)
+    p /= glm::length(glm::vec3(p));
+
+  // Lights: the first directional one is the sun; the nearest point lights in range of the view.
+  sunDir_ = glm::normalize(glm::vec3(0.4f, 0.8f, 0.3f));
+  sunColor_ = glm::vec3(1.0f);
+  bool haveSun = false;
+  pointCount_ = 0;
+  float pointDist[Light::kMaxPointLights];
+  for (Light* l : RenderRegistry<Light>::Items()) {
+    if (l->type == LightType::Directional) {
+      if (haveSun) continue;
+      haveSun = true;
+      sunDir_ = -l->GetTransform().Forward();
+      sunColor_ = l->color * l->intensity;
+      continue;
+    }
+    const glm::vec3 p = l->GetTransform().Position();
+    const float d = glm::length(p - cameraPos_) - l->range;
+    int slot = pointCount_ < Light::kMaxPointLights ? pointCount_++ : -1;
+    if (slot < 0) {
+      int worst = 0;
+      for (int k = 1; k < Light::kMaxPointLights; ++k)
+        if (pointDist[k] > pointDist[worst]) worst = k;
+      if (pointDist[worst] <= d) continue;
+      slot = worst;
+    }
+    pointDist[slot] = d;
+    pointPos_[slot] = p;
+    pointColor_[slot] = glm::vec4(l->color * l->intensity, std::max(0.01f, l->range));
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+  glViewport(0, 0, target.Width(), target.Height());
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  DrawTerrain();
+
+  items_.clear();
+  CollectMeshes();
+  CollectTerrainObjects();
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
+    return std::less<const Mesh*>{}(a.mesh, b.mesh);
+  });
+  UploadInstances();
+  DrawItems(false);
+  DrawBlobShadows();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawItems(true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawSprites();
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(0);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace platform::render {
+
+class Camera;
+class RenderTexture;
+class Shader;
+
+// The 3D part of a frame (GL only): sky, terrain, meshes batched by mesh and material, trees and
+// detail objects, blob shadows, particles and trails, culled by distance and view frustum.
+class ScenePass {
+ public:
+  ScenePass();
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  void Draw(const Camera& camera, RenderTexture& target);
+
+ private:
+  struct Item {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+  };
+  struct SpriteVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::u8vec4 color;
+  };
+
+  void SetFrameUniforms(const Shader& shader, int pass) const;
+  void CollectMeshes();
+  void CollectTerrainObjects();
+  void DrawItems(bool transparent);
+  void DrawSky();
+  void DrawTerrain();
+  void DrawBlobShadows();
+  void DrawSprites();
+  bool Visible(const glm::vec3& center, float radius, float maxDistance) const;
+  void BindInstances(std::size_t first);
+  void UploadInstances();
+
+  // Frame state.
+  glm::mat4 view_{1.0f}, proj_{1.0f}, viewProj_{1.0f};
+  glm::vec3 cameraPos_{0.0f};
+  float farClip_ = 1000.0f;
+  glm::vec4 planes_[6];
+  glm::vec3 sunDir_{0, 1, 0};
+  glm::vec3 sunColor_{1.0f};
+  int pointCount_ = 0;
+  glm::vec3 pointPos_[4];
+  glm::vec4 pointColor_[4];  // rgb * intensity, range
+
+  std::vector<Item> items_;
+  std::vector<glm::mat4> instances_;
+  std::vector<SpriteVertex> sprites_;
+  std::vector<std::uint32_t> spriteIndices_;
+  std::vector<std::uint8_t> scratch_;
+
+  std::uint32_t instanceVbo_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  std::uint32_t spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
+  Material sky_{"sky"};
+  Material sprite_{"particle"};
+  Material shadow_{"blob_shadow"};
+  Mesh shadowQuad_;
+};
+
+}  // namespace platform::render

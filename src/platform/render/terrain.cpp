@@ -1,0 +1,297 @@
+#include "platform/render/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_image.h>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+
+namespace platform::render {
+namespace {
+
+constexpr int kChunkCells = 16;
+
+bool ValidResolution(int r) {
+  return r >= 3 && ((r - 1) & (r - 2)) == 0;
+}
+
+std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+float ValueNoise(float x, float y, std::uint32_t seed) {
+  const float fx = std::floor(x), fy = std::floor(y);
+  const auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(fx));
+  const auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(fy));
+  const float tx = x - fx, ty = y - fy;
+  const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+  auto v = [&](std::uint32_t a, std::uint32_t b) {
+    return static_cast<float>(Hash(a, b, seed) & 0xffff) / 65535.0f;
+  };
+  const float a = v(ix, iy), b = v(ix + 1, iy), c = v(ix, iy + 1), d = v(ix + 1, iy + 1);
+  return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+}  // namespace
+
+Terrain::Terrain() : material_(std::make_shared<Material>("terrain")) {
+  layers = {{"", {0.33f, 0.52f, 0.24f, 1}, 12.0f},
+            {"", {0.47f, 0.44f, 0.40f, 1}, 16.0f},
+            {"", {0.76f, 0.70f, 0.52f, 1}, 10.0f},
+            {"", {0.95f, 0.96f, 0.98f, 1}, 20.0f}};
+  GenerateHeights(65, 1, 0.0f);
+}
+
+Terrain::~Terrain() {
+  RenderRegistry<Terrain>::Remove(this);
+}
+
+bool Terrain::SetHeights(int resolution, std::vector<float> heights) {
+  if (!ValidResolution(resolution) || heights.size() != static_cast<std::size_t>(resolution) * resolution) {
+    log::Error("terrain " + (Owner().Name()) + ": heights must be (2^n+1)^2 samples, got resolution " +
+               std::to_string(resolution) + " with " + std::to_string(heights.size()) + " samples");
+    return false;
+  }
+  for (auto& h : heights)
+    h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
+  resolution_ = resolution;
+  heights_ = std::move(heights);
+  dirty_ = true;
+  if (splat_.empty()) splatGenerated_ = false, splatDirty_ = true;
+  return true;
+}
+
+bool Terrain::LoadHeightmap(const std::filesystem::path& file) {
+  int w = 0, h = 0, n = 0;
+  stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1);
+  if (!px) {
+    log::Error("terrain heightmap " + file.string() + ": " +
+               (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
+               "; heights unchanged");
+    return false;
+  }
+  if (w != h || !ValidResolution(w)) {
+    stbi_image_free(px);
+    log::Error("terrain heightmap " + file.string() + ": must be square with 2^n+1 pixels a side, is " +
+               std::to_string(w) + "x" + std::to_string(h) + "; heights unchanged");
+    return false;
+  }
+  std::vector<float> heights(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < heights.size(); ++i)
+    heights[i] = static_cast<float>(px[i]) / 65535.0f;
+  stbi_image_free(px);
+  return SetHeights(w, std::move(heights));
+}
+
+void Terrain::GenerateHeights(int resolution, std::uint32_t seed, float roughness) {
+  if (!ValidResolution(resolution)) resolution = 65;
+  std::vector<float> h(static_cast<std::size_t>(resolution) * resolution);
+  for (int z = 0; z < resolution; ++z)
+    for (int x = 0; x < resolution; ++x) {
+      const float u = static_cast<float>(x) / static_cast<float>(resolution - 1) * 4.0f;
+      const float v = static_cast<float>(z) / static_cast<float>(resolution - 1) * 4.0f;
+      float sum = 0, amp = 1, norm = 0, freq = 1;
+      for (int o = 0; o < 5; ++o) {
+        sum += ValueNoise(u * freq, v * freq, seed + static_cast<std::uint32_t>(o)) * amp;
+        norm += amp;
+        amp *= 0.35f + 0.3f * std::clamp(roughness, 0.0f, 1.0f);
+        freq *= 2.0f;
+      }
+      const float n = sum / norm;
+      h[static_cast<std::size_t>(z * resolution + x)] = std::clamp((n - 0.3f) * 1.4f, 0.0f, 1.0f);
+    }
+  resolution_ = resolution;
+  heights_ = std::move(h);
+  dirty_ = true;
+  if (splat_.empty()) splatGenerated_ = false, splatDirty_ = true;
+}
+
+float Terrain::HeightSample(int x, int z) const {
+  x = std::clamp(x, 0, resolution_ - 1);
+  z = std::clamp(z, 0, resolution_ - 1);
+  return heights_[static_cast<std::size_t>(z * resolution_ + x)];
+}
+
+float Terrain::SampleHeight(float x, float z) const {
+  const glm::vec3 origin = Owner().GetTransform().Position();
+  const float cells = static_cast<float>(resolution_ - 1);
+  const float gx = std::clamp((x - origin.x) / size.x * cells, 0.0f, cells);
+  const float gz = std::clamp((z - origin.z) / size.z * cells, 0.0f, cells);
+  const int ix = std::min(static_cast<int>(gx), resolution_ - 2),
+            iz = std::min(static_cast<int>(gz), resolution_ - 2);
+  const float tx = gx - static_cast<float>(ix), tz = gz - static_cast<float>(iz);
+  const float a = HeightSample(ix, iz), b = HeightSample(ix + 1, iz);
+  const float c = HeightSample(ix, iz + 1), d = HeightSample(ix + 1, iz + 1);
+  const float h = (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * tz;
+  return origin.y + h * size.y;
+}
+
+glm::vec3 Terrain::SampleNormal(float x, float z) const {
+  const float dx = size.x / static_cast<float>(resolution_ - 1),
+              dz = size.z / static_cast<float>(resolution_ - 1);
+  const float hl = SampleHeight(x - dx, z), hr = SampleHeight(x + dx, z);
+  const float hd = SampleHeight(x, z - dz), hu = SampleHeight(x, z + dz);
+  return glm::normalize(glm::vec3((hl - hr) / (2 * dx), 1.0f, (hd - hu) / (2 * dz)));
+}
+
+void Terrain::SetSplat(int width, int height, std::vector<glm::u8vec4> weights) {
+  if (width <= 0 || height <= 0 || weights.size() != static_cast<std::size_t>(width) * height) {
+    log::Error("terrain " + Owner().Name() +
+               ": splat map size does not match its weights; keeping the old one");
+    return;
+  }
+  splatWidth_ = width;
+  splatHeight_ = height;
+  splat_ = std::move(weights);
+  splatGenerated_ = true;
+  splatDirty_ = true;
+}
+
+void Terrain::GenerateSplat() const {
+  auto& self = const_cast<Terrain&>(*this);
+  self.splatWidth_ = self.splatHeight_ = resolution_;
+  self.splat_.resize(static_cast<std::size_t>(resolution_) * resolution_);
+  const float cell = size.x / static_cast<float>(resolution_ - 1);
+  for (int z = 0; z < resolution_; ++z)
+    for (int x = 0; x < resolution_; ++x) {
+      const float h = HeightSample(x, z);
+      const float gx = (HeightSample(x + 1, z) - HeightSample(x - 1, z)) * size.y / (2 * cell);
+      const float gz = (HeightSample(x, z + 1) - HeightSample(x, z - 1)) * size.y / (2 * cell);
+      const float slope = std::sqrt(gx * gx + gz * gz);
+      float rock = std::clamp((slope - 0.35f) * 3.0f, 0.0f, 1.0f);
+      float sand = std::clamp((0.06f - h) * 20.0f, 0.0f, 1.0f) * (1 - rock);
+      float snow = std::clamp((h - 0.8f) * 8.0f, 0.0f, 1.0f) * (1 - rock);
+      float grass = std::max(0.0f, 1.0f - rock - sand - snow);
+      const float sum = grass + rock + sand + snow;
+      auto q = [&](float w) { return static_cast<std::uint8_t>(std::lround(w / sum * 255.0f)); };
+      self.splat_[static_cast<std::size_t>(z * resolution_ + x)] = {q(grass), q(rock), q(sand), q(snow)};
+    }
+  splatGenerated_ = true;
+  splatDirty_ = true;
+}
+
+const Texture& Terrain::SplatTexture() const {
+  if (!splatGenerated_) GenerateSplat();
+  if (splatDirty_ || !splatTexture_) {
+    const auto* px = reinterpret_cast<const std::uint8_t*>(splat_.data());
+    if (!splatTexture_)
+      splatTexture_ =
+          Texture::FromPixels("terrain splat", splatWidth_, splatHeight_, 4, px, Texture::Wrap::Clamp, false);
+    else
+      splatTexture_->Update(splatWidth_, splatHeight_, px);
+    splatDirty_ = false;
+  }
+  return *splatTexture_;
+}
+
+int Terrain::LodFor(float distance) const {
+  const float chunkSize =
+      size.x * static_cast<float>(kChunkCells) / static_cast<float>(std::max(1, resolution_ - 1));
+  const float base = std::max(1.0f, chunkSize * 1.5f * 5.0f / std::max(0.5f, heightmapPixelError));
+  int lod = 0;
+  for (float limit = base; distance > limit && lod < kLodLevels - 1; limit *= 2.0f)
+    ++lod;
+  return std::clamp(std::max(lod, heightmapMaximumLOD), 0, kLodLevels - 1);
+}
+
+const std::vector<Terrain::Chunk>& Terrain::Chunks() const {
+  const glm::vec3 origin = Owner().GetTransform().Position();
+  if (dirty_ || origin != builtOrigin_ || size != builtSize_) Rebuild();
+  return chunks_;
+}
+
+void Terrain::Rebuild() const {
+  const glm::vec3 origin = Owner().GetTransform().Position();
+  builtOrigin_ = origin;
+  builtSize_ = size;
+  dirty_ = false;
+  chunks_.clear();
+  const int cells = resolution_ - 1;
+  const int chunkCells = std::min(kChunkCells, cells);
+  const int perSide = cells / chunkCells;
+  const float cellX = size.x / static_cast<float>(cells), cellZ = size.z / static_cast<float>(cells);
+  const float skirt = size.y * 0.02f + 1.0f;
+  auto normalAt = [&](int x, int z) {
+    const float gx = (HeightSample(x + 1, z) - HeightSample(x - 1, z)) * size.y / (2 * cellX);
+    const float gz = (HeightSample(x, z + 1) - HeightSample(x, z - 1)) * size.y / (2 * cellZ);
+    return glm::normalize(glm::vec3(-gx, 1.0f, -gz));
+  };
+  for (int cz = 0; cz < perSide; ++cz)
+    for (int cx = 0; cx < perSide; ++cx) {
+      Chunk chunk;
+      float minH = 1, maxH = 0;
+      for (int z = 0; z <= chunkCells; ++z)
+        for (int x = 0; x <= chunkCells; ++x) {
+          const float h = HeightSample(cx * chunkCells + x, cz * chunkCells + z);
+          minH = std::min(minH, h);
+          maxH = std::max(maxH, h);
+        }
+      const glm::vec3 lo(static_cast<float>(cx * chunkCells) * cellX, minH * size.y,
+                         static_cast<float>(cz * chunkCells) * cellZ);
+      const glm::vec3 hi = lo + glm::vec3(static_cast<float>(chunkCells) * cellX, (maxH - minH) * size.y,
+                                          static_cast<float>(chunkCells) * cellZ);
+      chunk.center = origin + (lo + hi) * 0.5f;
+      chunk.radius = glm::length(hi - lo) * 0.5f;
+      for (int lod = 0; lod < kLodLevels; ++lod) {
+        const int step = std::min(1 << lod, chunkCells);
+        const int n = chunkCells / step;
+        auto mesh = std::make_shared<Mesh>();
+        auto vertex = [&](int gx, int gz, float drop) {
+          const float h = HeightSample(gx, gz) * size.y - drop;
+          mesh->vertices.push_back({static_cast<float>(gx) * cellX, h, static_cast<float>(gz) * cellZ});
+          mesh->normals.push_back(normalAt(gx, gz));
+          mesh->uvs.push_back({static_cast<float>(gx) / static_cast<float>(cells),
+                               static_cast<float>(gz) / static_cast<float>(cells)});
+          mesh->colors.push_back(glm::u8vec4(255));
+          return static_cast<std::uint32_t>(mesh->vertices.size() - 1);
+        };
+        for (int z = 0; z <= n; ++z)
+          for (int x = 0; x <= n; ++x)
+            vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, 0.0f);
+        const auto stride = static_cast<std::uint32_t>(n + 1);
+        for (int z = 0; z < n; ++z)
+          for (int x = 0; x < n; ++x) {
+            const std::uint32_t a = static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
+            const std::uint32_t b = a + 1, c = a + stride + 1, d = a + stride;
+            mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, c});
+          }
+        // Skirts hang down from the chunk's edges, hiding cracks against coarser neighbours.
+        auto edge = [&](int x0, int z0, int dx, int dz, bool flip) {
+          for (int k = 0; k < n; ++k) {
+            const int ax = x0 + dx * k, az = z0 + dz * k, bx = ax + dx, bz = az + dz;
+            const std::uint32_t top0 =
+                static_cast<std::uint32_t>(az) * stride + static_cast<std::uint32_t>(ax);
+            const std::uint32_t top1 =
+                static_cast<std::uint32_t>(bz) * stride + static_cast<std::uint32_t>(bx);
+            const std::uint32_t low0 =
+                vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, skirt);
+            const std::uint32_t low1 =
+                vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, skirt);
+            if (flip)
+              mesh->indices.insert(mesh->indices.end(), {top0, top1, low1, top0, low1, low0});
+            else
+              mesh->indices.insert(mesh->indices.end(), {top0, low1, top1, top0, low0, low1});
+          }
+        };
+        edge(0, 0, 1, 0, false);
+        edge(0, n, 1, 0, true);
+        edge(0, 0, 0, 1, true);
+        edge(n, 0, 0, 1, false);
+        mesh->RecalculateBounds();
+        chunk.lods[static_cast<std::size_t>(lod)] = std::move(mesh);
+      }
+      chunks_.push_back(std::move(chunk));
+    }
+}
+
+Terrain* Terrain::Active() {
+  for (Terrain* t : RenderRegistry<Terrain>::Items())
+    if (t->IsActiveAndEnabled()) return t;
+  return nullptr;
+}
+
+}  // namespace platform::render

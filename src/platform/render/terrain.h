@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/texture.h"
+
+namespace platform::render {
+
+// One ground texture of the terrain, blended in by its channel of the splat map.
+struct TerrainLayer {
+  std::string texture;     // below content/textures; empty: plain colour
+  glm::vec4 color{1.0f};   // tints the texture
+  float tileSize = 12.0f;  // metres one repeat of the texture covers
+};
+
+// A kind of tree or detail object: the mesh and material every instance of it shares.
+struct TerrainPrototype {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+};
+
+// One placed tree or detail object. Its position is stored as fractions of the terrain size.
+struct TerrainInstance {
+  glm::vec3 position{0.0f};  // 0..1 along x, y (of the height) and z
+  float widthScale = 1.0f;
+  float heightScale = 1.0f;
+  float rotation = 0.0f;  // degrees about world up
+  int prototypeIndex = 0;
+};
+
+// A height-field ground. Its object's position is the corner of the smallest x and z; it covers
+// size.x by size.z metres and rises up to size.y metres above that corner. Drawn in chunks whose
+// level of detail falls with distance; trees and detail objects are drawn instanced, each kind up
+// to its own distance.
+class Terrain : public Component {
+ public:
+  static constexpr int kMaxLayers = 4;
+  static constexpr int kLodLevels = 4;
+
+  glm::vec3 size{1000.0f, 200.0f, 1000.0f};  // metres
+
+  // Drawing knobs (the quality settings write them).
+  float treeDistance = 800.0f;           // metres beyond which trees are not drawn
+  float treeBillboardDistance = 100.0f;  // metres (kept for the quality settings)
+  float treeCrossFadeLength = 40.0f;     // metres (kept for the quality settings)
+  int treeMaximumFullLODCount = 50;      // (kept for the quality settings)
+  float detailObjectDistance = 100.0f;   // metres beyond which detail objects are not drawn
+  float heightmapPixelError = 5.0f;      // larger: coarser chunks nearer the camera
+  int heightmapMaximumLOD = 0;           // the finest level used (0 = full resolution)
+  float basemapDistance = 1000.0f;       // metres (kept for the quality settings)
+
+  std::vector<TerrainLayer> layers;  // up to kMaxLayers
+  std::vector<TerrainPrototype> treePrototypes;
+  std::vector<TerrainInstance> treeInstances;
+  std::vector<TerrainPrototype> detailPrototypes;
+  std::vector<TerrainInstance> detailInstances;
+
+  Terrain();
+  ~Terrain() override;
+
+  // Heights as resolution x resolution samples in 0..1 (of size.y), rows along z. Resolution must
+  // be 2^n + 1 of at least 3; anything else is refused with an error line.
+  bool SetHeights(int resolution, std::vector<float> heights);
+  // Reads a square 16-bit (or 8-bit) grey PNG of 2^n + 1 pixels a side. On a bad file: one error line
+  // naming it, and the terrain stays as it was.
+  bool LoadHeightmap(const std::filesystem::path& file);
+  // Rolling hills from seeded noise: `resolution` as for SetHeights.
+  void GenerateHeights(int resolution, std::uint32_t seed, float roughness = 0.5f);
+  int Resolution() const { return resolution_; }
+  const std::vector<float>& Heights() const { return heights_; }
+
+  // World Y of the ground at world (x, z), interpolated; clamped to the terrain's edge outside it.
+  float SampleHeight(float x, float z) const;
+  // Unit normal of the ground at world (x, z).
+  glm::vec3 SampleNormal(float x, float z) const;
+
+  // Layer weights per texel (RGBA = layers 0..3), rows along z. Without one the terrain makes its own
+  // from height and slope.
+  void SetSplat(int width, int height, std::vector<glm::u8vec4> weights);
+
+  // For the renderer.
+  struct Chunk {
+    glm::vec3 center;  // world metres
+    float radius;
+    std::array<std::shared_ptr<Mesh>, kLodLevels> lods;
+  };
+  const std::vector<Chunk>& Chunks() const;
+  const Texture& SplatTexture() const;
+  Material& GroundMaterial() const { return *material_; }
+  // Level of detail for a chunk at `distance` metres from the camera.
+  int LodFor(float distance) const;
+
+  // The first live terrain, or nullptr.
+  static Terrain* Active();
+
+ protected:
+  void OnEnable() override { RenderRegistry<Terrain>::Add(this); }
+  void OnDisable() override { RenderRegistry<Terrain>::Remove(this); }
+
+ private:
+  float HeightSample(int x, int z) const;
+  void Rebuild() const;
+  void GenerateSplat() const;
+
+  int resolution_ = 0;
+  std::vector<float> heights_;
+  std::vector<glm::u8vec4> splat_;
+  int splatWidth_ = 0, splatHeight_ = 0;
+  mutable bool splatGenerated_ = false;
+  mutable std::vector<Chunk> chunks_;
+  mutable bool dirty_ = true;
+  mutable glm::vec3 builtOrigin_{0.0f};
+  mutable glm::vec3 builtSize_{0.0f};
+  mutable std::shared_ptr<Texture> splatTexture_;
+  mutable bool splatDirty_ = true;
+  std::shared_ptr<Material> material_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace platform::render {
+
+struct WindowOptions {
+  std::string title = "Skylark";
+  int width = 1280;  // window points
+  int height = 720;  // window points
+  bool vsync = true;
+  bool fullscreen = false;
+  bool resizable = true;
+};
+
+// The game's window with its OpenGL 3.3 core context: resizable, high-DPI aware, with a desktop
+// fullscreen toggle. Works under SDL's offscreen video driver, with no display, for tests.
+class Window {
+ public:
+  // nullptr and `error` set when SDL or the GL context cannot be had.
+  static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  glm::ivec2 Size() const;          // window points
+  glm::ivec2 DrawableSize() const;  // pixels (larger than Size on high-DPI screens)
+  bool Fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool fullscreen);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  bool Vsync() const { return vsync_; }
+  // False when the driver refuses the swap interval (then frames are paced by the runner).
+  bool SetVsync(bool vsync);
+  void Present();
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace platform::render

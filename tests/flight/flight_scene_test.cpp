@@ -1,0 +1,84 @@
+#include "platform/audio/audio_source.h"
+
+#include "audio/sound_manager.h"
+#include "flight_fixture.h"
+
+namespace {
+
+// The FlightTest scene flown as a player would: throttle slider, stick, gear toggle.
+class FlightSceneTest : public FlightFixture {
+ protected:
+  Jet* player = nullptr;
+  void SetUp() override {
+    StartServices();
+    platform::Scene* loaded = world.LoadSceneNow("FlightTest");
+    ASSERT_NE(loaded, nullptr);
+    world.SetActiveScene(*loaded);  // as the scene manager does, so made objects go with the level
+    Steps(2);
+    player = game::GameManager::instance->playerJet.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(game::UI_Manager::instance->acceleration->Owner().Path(), "HUD/Canvas/Throttle");
+  }
+  void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
+  void TakeOff(float pull) {
+    game::UI_Manager::instance->acceleration->SetValue(110);
+    Seconds(8);
+    ASSERT_TRUE(player->isGrounded);
+    ASSERT_GE(player->currentSpeed, player->landingSpeed);
+    Axis("Vertical", -1);
+    Seconds(pull);
+    Axis("Vertical", 0);
+  }
+};
+
+TEST_F(FlightSceneTest, TakesOffClimbsPastSeventyAndRaisesTheGear) {
+  platform::ui::Toggle* gearToggle = game::UI_Manager::instance->landingGear.Get();
+  EXPECT_TRUE(player->isGrounded);
+  EXPECT_FALSE(gearToggle->interactable);
+  const float startZ = player->GetTransform().Position().z;
+  TakeOff(0.4f);
+  EXPECT_FALSE(player->isGrounded);
+  EXPECT_TRUE(player->rb->isKinematic);
+  EXPECT_LT(player->GetTransform().Position().z - startZ, 600) << "a take-off run of a few hundred metres";
+  for (int i = 0; i < 500 && player->groundCheck->currentAltitude < 70; ++i)
+    Steps(1);
+  Steps(1);
+  EXPECT_TRUE(gearToggle->interactable);
+  gearToggle->SetIsOn(false);
+  EXPECT_FALSE(player->islandingGear);
+  EXPECT_FALSE(player->wheelColliders->ActiveSelf());
+  Steps(1);
+  EXPECT_EQ(player->airplaneState, Jet::AirplaneState::Flying);
+  const float heading = player->GetTransform().EulerAngles().y;
+  Axis("Horizontal", 1);
+  Seconds(0.5f);
+  Axis("Horizontal", 0);
+  Axis("Vertical", -1);
+  Seconds(1.5f);
+  Axis("Vertical", 0);
+  EXPECT_GT(std::abs(player->GetTransform().EulerAngles().y - heading), 10) << "a banked pull turns";
+  EXPECT_FALSE(player->planeIsDead);
+}
+
+TEST_F(FlightSceneTest, FlyingIntoTheHillCrashes) {
+  TakeOff(0.1f);
+  for (int i = 0; i < 3000 && !player->planeIsDead; ++i)
+    Steps(1);
+  ASSERT_TRUE(player->planeIsDead);
+  game::SoundManager* sounds = game::SoundManager::instance.Get();
+  ASSERT_NE(sounds, nullptr);
+  const game::Sound* crash = nullptr;
+  for (const auto& row : sounds->sounds)
+    if (row.name == "crash") crash = &row;
+  ASSERT_NE(crash, nullptr);
+  ASSERT_TRUE(crash->source);
+  EXPECT_TRUE(crash->source->IsPlaying());
+  int explosions = 0;
+  for (const auto& loaded : world.LoadedScenes())
+    for (const auto& root : loaded->Roots())
+      if (root->Name() == "CrashExplosion") ++explosions;
+  EXPECT_EQ(explosions, 3) << "one at each control-surface group";
+  EXPECT_FLOAT_EQ(game::GameManager::instance->radialBlur->grayAmount, 1);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+struct ParticleTest : ::testing::Test {
+  World world;
+  SceneObject* object = nullptr;
+  ParticleSystem* ps = nullptr;
+  void SetUp() override {
+    object = &world.CreateScene("S").CreateObject("Emitter");
+    ps = object->AddComponent<ParticleSystem>();
+    ps->emissionRate = 10;
+    ps->lifetime = 5;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      world.RunFrame(0.02f);
+  }
+};
+
+TEST_F(ParticleTest, EmitsAtItsRateLivesItsLifetimeAndStopsOnRequest) {
+  Frames(50);  // 1 s
+  EXPECT_NEAR(ps->ParticleCount(), 10, 1);
+  EXPECT_TRUE(ps->IsPlaying());
+  ps->Stop();
+  EXPECT_FALSE(ps->IsPlaying());
+  const int before = ps->ParticleCount();
+  Frames(50);
+  EXPECT_EQ(ps->ParticleCount(), before) << "stopping ends emission, not the live particles";
+  Frames(210);
+  EXPECT_EQ(ps->ParticleCount(), 0) << "all have outlived their 5 s";
+  ps->Emit(30);
+  EXPECT_EQ(ps->ParticleCount(), 30) << "a burst spawns while stopped";
+  ps->Stop(true);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+
+  ps->maxParticles = 5;
+  ps->Emit(50);
+  EXPECT_EQ(ps->ParticleCount(), 5);
+  ps->Clear();
+  ps->looping = false;
+  ps->duration = 0.5f;
+  ps->Play();
+  Frames(50);
+  EXPECT_FALSE(ps->IsPlaying()) << "a one-shot stops emitting after its duration";
+  EXPECT_EQ(ps->ParticleCount(), 5);
+}
+
+TEST_F(ParticleTest, MotionFollowsSpeedGravityAndItsSimulationSpace) {
+  ps->Stop(true);
+  ps->spreadAngle = 0;
+  ps->speedSpread = 0;
+  ps->startSpeed = 10;
+  ps->gravity = 1;
+  object->GetTransform().SetEulerAngles({0, 90, 0});  // forward is +X
+  ps->Emit(1);
+  ps->Simulate(1.0f);
+  const auto& p = ps->Particles()[0];
+  EXPECT_NEAR(p.velocity.x, 10.0f, 1e-3f);
+  EXPECT_NEAR(p.velocity.y, -9.81f, 1e-3f);
+  EXPECT_NEAR(ps->SizeOf(p), 1.0f, 1e-5f);
+  ps->endSize = 3;
+  ps->endColor = {0, 0, 0, 0};
+  EXPECT_NEAR(ps->SizeOf(p), 1.4f, 1e-5f) << "a fifth of its life";
+  EXPECT_NEAR(ps->ColorOf(p).a, 0.8f, 1e-5f);
+
+  // World-space particles stay behind when the emitter moves; local ones move with it.
+  const glm::vec3 before = ps->WorldPosition(p);
+  object->GetTransform().localPosition += glm::vec3(0, 0, 100);
+  EXPECT_EQ(ps->WorldPosition(p), before);
+  ps->Stop(true);
+  ps->simulationSpace = SimulationSpace::Local;
+  ps->Emit(1);
+  const glm::vec3 local = ps->WorldPosition(ps->Particles()[0]);
+  object->GetTransform().localPosition += glm::vec3(0, 0, 100);
+  EXPECT_NEAR(ps->WorldPosition(ps->Particles()[0]).z, local.z + 100, 1e-3f);
+}
+
+TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
+  auto run = [&](std::uint32_t seed) {
+    ps->Stop(true);
+    ps->seed = seed;
+    auto* q = object->AddComponent<ParticleSystem>();
+    q->seed = seed;
+    q->spreadAngle = 45;
+    q->Emit(20);
+    q->Simulate(0.5f);
+    std::vector<glm::vec3> out;
+    for (const auto& p : q->Particles())
+      out.push_back(p.position);
+    Destroy(*q);
+    world.RunFrame(0.0f);
+    return out;
+  };
+  EXPECT_EQ(run(42), run(42));
+  EXPECT_NE(run(42), run(43));
+}
+
+TEST(TrailTest, PointsAreSpacedExpireAndStopWhenNotEmitting) {
+  World world;
+  auto& o = world.CreateScene("S").CreateObject("Wingtip");
+  auto* trail = o.AddComponent<TrailRenderer>();
+  trail->time = 2.0f;
+  trail->minVertexDistance = 1.0f;
+  double now = 0;
+  auto step = [&](glm::vec3 move) {
+    o.GetTransform().localPosition += move;
+    now += 0.125;
+    trail->Update(now);
+  };
+  for (int i = 0; i < 5; ++i)
+    step({0.4f, 0, 0});  // 0.4 m a step: a point every third step
+  EXPECT_EQ(trail->PointCount(), 2);
+  for (int i = 0; i < 5; ++i)
+    step({2, 0, 0});
+  EXPECT_EQ(trail->PointCount(), 7);
+  trail->emitting = false;
+  o.GetTransform().localPosition += glm::vec3(5, 0, 0);
+  trail->Update(2.3);
+  EXPECT_EQ(trail->PointCount(), 6) << "only the first is past its 2 s; none is added";
+  trail->Update(10.0);
+  EXPECT_EQ(trail->PointCount(), 0);
+  now = 10.0;
+
+  trail->emitting = true;
+  trail->time = 1000;
+  for (int i = 0; i < TrailRenderer::kMaxPoints + 10; ++i)
+    step({2, 0, 0});
+  EXPECT_EQ(trail->PointCount(), TrailRenderer::kMaxPoints);
+  EXPECT_EQ(trail->PointAt(trail->PointCount() - 1).position, o.GetTransform().Position())
+      << "the newest is kept";
+}
+
+}  // namespace

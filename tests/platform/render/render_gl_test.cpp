@@ -1,0 +1,193 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
+
+#include "gl_fixture.h"
+#include "sample_scene.h"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+const std::filesystem::path kGolden = SKYLARK_SOURCE_DIR "/tests/platform/render/golden";
+
+// A panel with a border and a row of glyph-like bars, as the HUD would send.
+void HandMadeUi(glm::ivec2 screen, ui::DrawList& out) {
+  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 c) {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    out.vertices.push_back({a, {0, 0}, c});
+    out.vertices.push_back({{b.x, a.y}, {1, 0}, c});
+    out.vertices.push_back({b, {1, 1}, c});
+    out.vertices.push_back({{a.x, b.y}, {0, 1}, c});
+    out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  const float w = static_cast<float>(screen.x);
+  quad({6, 6}, {w * 0.45f, 30}, {20, 30, 60, 180});
+  quad({6, 6}, {w * 0.45f, 8}, {255, 200, 40, 255});
+  out.commands.push_back(
+      {ui::kWhiteTexture, 0, static_cast<std::uint32_t>(out.indices.size()), {0, 0, -1, -1}, false});
+  // "Text": bars from an alpha-only atlas, clipped to the panel.
+  const auto first = static_cast<std::uint32_t>(out.indices.size());
+  for (int i = 0; i < 8; ++i) {
+    const float x = 12.0f + static_cast<float>(i) * 7.0f;
+    quad({x, 13}, {x + 4, 25}, {255, 255, 255, 255});
+  }
+  out.commands.push_back(
+      {1, first, static_cast<std::uint32_t>(out.indices.size()) - first, {0, 0, 50, 40}, true});
+}
+
+struct RenderGlTest : GlFixture {
+  ui::Image atlas;
+  void BuildScene() {
+    Scene& s = world.CreateScene("Flight");
+    sample::AddTerrain(s, 800.0f, 65);
+    sample::AddSun(s);
+    auto* cam = sample::AddCamera(s, {-9, 66, -13}, {0, 64, 4});
+    cam->fieldOfView = 50;
+    auto& jet = s.CreateObject("Jet");
+    jet.GetTransform().localPosition = {0, 62, 0};
+    jet.GetTransform().SetEulerAngles({-10, 20, 15});
+    auto* r = jet.AddComponent<MeshRenderer>();
+    r->mesh = sample::JetMesh();
+    r->material = std::make_shared<Material>("lit");
+    atlas.width = 4;
+    atlas.height = 4;
+    atlas.channels = 1;
+    atlas.pixels.assign(16, 255);
+    renderer->SetUiSource(HandMadeUi);
+    renderer->SetImageSource([this](ui::TextureId id) { return id == 1 ? &atlas : nullptr; });
+  }
+};
+
+TEST_F(RenderGlTest, FlightSceneMatchesItsReferenceImage) {
+  log::Capture capture;
+  BuildScene();
+  const auto px = Frame();
+  EXPECT_EQ(capture.Count(log::Level::Error), 0) << (capture.Lines().empty() ? "" : capture.Lines()[0].text);
+  const std::filesystem::path golden = kGolden / "flight_scene.png";
+  if (std::getenv("SKYLARK_UPDATE_GOLDEN")) {
+    ASSERT_EQ(renderer->Screenshot(golden), "");
+    GTEST_SKIP() << "reference written to " << golden;
+  }
+  int w = 0, h = 0, n = 0;
+  stbi_uc* ref = stbi_load(golden.string().c_str(), &w, &h, &n, 4);
+  ASSERT_TRUE(ref) << "missing reference " << golden;
+  ASSERT_EQ(glm::ivec2(w, h), size_);
+  int off = 0;
+  for (std::size_t i = 0; i < px.size(); ++i)
+    if (std::abs(int(px[i]) - int(ref[i])) > 6) ++off;
+  stbi_image_free(ref);
+  EXPECT_LT(off, static_cast<int>(px.size() / 200)) << "channels off by more than 6 of 255";
+  // The draw list lands where it was put: the gold border, a white bar inside the panel.
+  const glm::u8vec4 border = At(px, 40, 6), bar = At(px, 13, 20);
+  EXPECT_GT(border.r, 240);
+  EXPECT_LT(border.b, 60);
+  EXPECT_GT(bar.r + bar.g + bar.b, 700);
+  EXPECT_GT(renderer->LastDrawCalls(), 3);
+  EXPECT_GT(renderer->LastTriangles(), 1000);
+}
+
+TEST_F(RenderGlTest, IdenticalMeshesShareOneDrawAndUnseenOnesCostNothing) {
+  Scene& s = world.CreateScene("S");
+  sample::AddCamera(s, {0, 0, -20}, {0, 0, 0});
+  auto mesh = std::make_shared<Mesh>(meshes::Box({1, 1, 1}));
+  auto mat = std::make_shared<Material>("lit");
+  auto add = [&](glm::vec3 at) {
+    auto& o = s.CreateObject("Box");
+    o.GetTransform().localPosition = at;
+    auto* r = o.AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material = mat;
+  };
+  add({0, 0, 0});
+  Frame();
+  const int oneBox = renderer->LastDrawCalls();
+  const auto oneBoxTriangles = renderer->LastTriangles();
+  for (int i = 1; i < 10; ++i)
+    add({static_cast<float>(i) - 5.0f, 0, 0});
+  Frame();
+  EXPECT_EQ(renderer->LastDrawCalls(), oneBox) << "ten boxes, one instanced draw";
+  EXPECT_EQ(renderer->LastTriangles(), oneBoxTriangles + 9 * 12);
+  add({0, 0, -50});   // behind the camera
+  add({0, 0, 9000});  // past the far clip
+  Frame();
+  EXPECT_EQ(renderer->LastTriangles(), oneBoxTriangles + 9 * 12);
+}
+
+TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
+  // A content folder with the real shaders plus one that does not compile.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("shaders-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "shaders");
+  for (const auto& f : std::filesystem::directory_iterator(SKYLARK_SOURCE_DIR "/content/shaders"))
+    std::filesystem::copy_file(f.path(), dir / "shaders" / f.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  {
+    std::FILE* f = std::fopen((dir / "shaders" / "broken.glsl").string().c_str(), "w");
+    std::fputs(
+        "#ifdef VERTEX_SHADER\nlayout(location = 0) in vec3 a_position;\nvoid main() { gl_Position = "
+        "vec4(a_position, 1.0); }\n#endif\n#ifdef FRAGMENT_SHADER\nout vec4 o;\nvoid main() { o = vec4(1.0) "
+        "+ "
+        "undefined_thing; }\n#endif\n",
+        f);
+    std::fclose(f);
+  }
+  SetContentDirectory(dir);
+  Scene& s = world.CreateScene("S");
+  auto* cam = sample::AddCamera(s, {0, 0, -5}, {0, 0, 0});
+  cam->clearColor = {0, 0, 0, 1};
+  auto& o = s.CreateObject("Box");
+  auto* r = o.AddComponent<MeshRenderer>();
+  r->mesh = std::make_shared<Mesh>(meshes::Box({3, 3, 3}));
+  r->material = std::make_shared<Material>("broken");
+  log::Capture capture;
+  const auto px = Frame();
+  Frame();
+  ASSERT_EQ(capture.Count(log::Level::Error), 1);
+  const std::string& line = capture.Lines()[0].text;
+  EXPECT_NE(line.find("broken.glsl"), std::string::npos) << line;
+  EXPECT_NE(line.find("undefined_thing"), std::string::npos) << "the compiler's words: " << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_EQ(At(px, size_.x / 2, size_.y / 2), glm::u8vec4(255, 0, 255, 255));
+  SetContentDirectory(SKYLARK_SOURCE_DIR "/content");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderGlTest, ParticlesTrailsAndShadowsDrawWithoutErrors) {
+  log::Capture capture;
+  Scene& s = world.CreateScene("S");
+  auto* cam = sample::AddCamera(s, {0, 5, -15}, {0, 0, 0});
+  cam->clearColor = {0, 0, 0, 1};
+  auto& fx = s.CreateObject("Fx");
+  auto* ps = fx.AddComponent<ParticleSystem>();
+  ps->startColor = {1, 0.5f, 0.1f, 1};
+  ps->additive = true;
+  ps->Emit(50);
+  auto* trail = fx.AddComponent<TrailRenderer>();
+  trail->startWidth = 2;
+  fx.AddComponent<BlobShadow>();
+  for (int i = 0; i < 20; ++i) {
+    fx.GetTransform().localPosition.x = static_cast<float>(i) * 0.3f;
+    Frame();
+  }
+  EXPECT_EQ(capture.Count(log::Level::Error), 0);
+  EXPECT_GE(renderer->LastDrawCalls(), 4);  // sky, particles, trail, shadow
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("shot-" + std::to_string(getpid()) + ".png");
+  ASSERT_EQ(renderer->Screenshot(shot), "");
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(shot.string().c_str(), &w, &h, &n));
+  EXPECT_EQ(glm::ivec2(w, h), size_);
+  std::filesystem::remove(shot);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "platform/render/terrain.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+struct TerrainTest : ::testing::Test {
+  World world;
+  Terrain* terrain = nullptr;
+  void SetUp() override {
+    auto& o = world.CreateScene("S").CreateObject("Ground");
+    o.GetTransform().localPosition = {100.0f, 5.0f, -50.0f};
+    terrain = o.AddComponent<Terrain>();
+    terrain->size = {20.0f, 10.0f, 20.0f};
+    // 3x3 samples: a ramp rising along x from 0 to 1, flat along z.
+    ASSERT_TRUE(terrain->SetHeights(3, {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1}));
+  }
+};
+
+TEST_F(TerrainTest, SampleHeightInterpolatesInWorldSpaceAndClampsAtTheEdge) {
+  struct Case {
+    float x, z, height;
+  } cases[] = {
+      {100, -50, 5},                   // corner: the object's height
+      {110, -40, 10},                  // middle sample: half of size.y above
+      {120, -30, 15},                  // far corner
+      {105, -45, 7.5f}, {90, -60, 5},  // outside: the nearest edge
+      {200, 0, 15},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(terrain->SampleHeight(c.x, c.z), c.height, 1e-4f) << c.x << "," << c.z;
+  const glm::vec3 n = terrain->SampleNormal(110, -40);
+  EXPECT_NEAR(n.x, -0.5f / std::sqrt(1.25f), 1e-4f);  // rises 10 m over 20 m along x
+  EXPECT_NEAR(n.z, 0.0f, 1e-5f);
+}
+
+TEST_F(TerrainTest, BadHeightDataIsRefusedWithOneLineAndTheOldHeightsKept) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("terrain-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::uint8_t fourByFour[16] = {};
+  stbi_write_png((dir / "even.png").string().c_str(), 4, 4, 1, fourByFour, 4);
+  struct Case {
+    std::function<bool()> load;
+    std::string mentions;
+  } cases[] = {
+      {[&] { return terrain->SetHeights(4, std::vector<float>(16)); }, "resolution 4"},
+      {[&] { return terrain->SetHeights(3, std::vector<float>(8)); }, "8 samples"},
+      {[&] { return terrain->LoadHeightmap(dir / "missing.png"); }, "missing.png"},
+      {[&] { return terrain->LoadHeightmap(dir / "even.png"); }, "4x4"},
+  };
+  for (const Case& c : cases) {
+    log::Capture capture;
+    EXPECT_FALSE(c.load());
+    ASSERT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_NE(capture.Lines()[0].text.find(c.mentions), std::string::npos) << capture.Lines()[0].text;
+    EXPECT_NEAR(terrain->SampleHeight(110, -40), 10.0f, 1e-4f);
+  }
+  // A good 8-bit grey file loads too (it is widened to 16 bits).
+  const std::uint8_t ramp[9] = {0, 0, 0, 255, 255, 255, 255, 255, 255};
+  stbi_write_png((dir / "ramp.png").string().c_str(), 3, 3, 1, ramp, 3);
+  EXPECT_TRUE(terrain->LoadHeightmap(dir / "ramp.png"));
+  EXPECT_NEAR(terrain->SampleHeight(110, -30), 15.0f, 1e-3f);
+  EXPECT_NEAR(terrain->SampleHeight(110, -50), 5.0f, 1e-3f);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
+  terrain->GenerateHeights(65, 3);
+  terrain->size = {640.0f, 50.0f, 640.0f};
+  const auto& chunks = terrain->Chunks();
+  ASSERT_EQ(chunks.size(), 16u);  // 64 cells a side in chunks of 16
+  for (const auto& c : chunks) {
+    const Mesh& fine = *c.lods[0];
+    const Mesh& coarse = *c.lods[3];
+    EXPECT_GT(fine.TriangleCount(), coarse.TriangleCount());
+    // Every surface vertex (skirts hang lower) sits on the sampled ground.
+    const glm::vec3 origin(100.0f, 5.0f, -50.0f);
+    for (std::size_t i = 0; i < 17 * 17; ++i) {
+      const glm::vec3 p = fine.vertices[i] + origin;
+      ASSERT_NEAR(p.y, terrain->SampleHeight(p.x, p.z), 1e-3f);
+    }
+  }
+  int last = -1;
+  for (float d : {0.0f, 300.0f, 800.0f, 2000.0f, 9000.0f}) {
+    const int lod = terrain->LodFor(d);
+    EXPECT_GE(lod, last);
+    last = lod;
+  }
+  EXPECT_EQ(terrain->LodFor(0.0f), 0);
+  EXPECT_EQ(last, Terrain::kLodLevels - 1);
+  terrain->heightmapMaximumLOD = 2;
+  EXPECT_EQ(terrain->LodFor(0.0f), 2) << "the quality setting caps the finest level";
+}
+
+}  // namespace
