@@ -7,13 +7,18 @@ uniform float _EffectAmount;
 uniform float _EffectGrayAmount;
 uniform int _Samples;
 out vec4 o_color;
+
+const int kMaxSamples = 4;  // the game asks for 4; more are spread over the same 4 taps
+
 void main() {
-  vec2 toCentre = vec2(0.5) - v_uv;
-  int samples = clamp(_Samples, 1, 32);
+  // Always kMaxSamples taps, those past _Samples weighted out: the software rasteriser samples
+  // textures inside a loop or branch that depends on a uniform many times slower.
+  int samples = clamp(_Samples, 1, kMaxSamples);
+  vec2 step = (vec2(0.5) - v_uv) * (_EffectAmount / float(samples));
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < samples; ++i) {
-    float t = float(i) / float(samples);
-    sum += texture(_MainTex, v_uv + toCentre * _EffectAmount * t).rgb;
+  for (int i = 0; i < kMaxSamples; ++i) {
+    float w = i < samples ? 1.0 : 0.0;
+    sum += w * textureLod(_MainTex, v_uv + step * float(i), 0.0).rgb;
   }
   vec3 c = sum / float(samples);
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
