@@ -94,6 +94,21 @@ TEST_F(RenderGlTest, FlightSceneMatchesItsReferenceImage) {
   EXPECT_GT(bar.r + bar.g + bar.b, 700);
   EXPECT_GT(renderer->LastDrawCalls(), 3);
   EXPECT_GT(renderer->LastTriangles(), 1000);
+
+  // A changed picture is uploaded again: an empty atlas leaves no bars.
+  atlas.pixels.assign(16, 0);
+  ++atlas.version;
+  const glm::u8vec4 gone = At(Frame(), 13, 20);
+  EXPECT_LT(gone.r + gone.g + gone.b, 300);
+
+  // The frame figures overlay puts light text on a dark panel in the top-left corner.
+  renderer->SetOverlaySource([](std::string& out) { out += "frame 16.6 ms\n"; });
+  renderer->SetOverlayVisible(true);
+  const auto withOverlay = Frame();
+  int bright = 0;
+  for (int y = 8; y < 40; ++y)
+    for (int x = 8; x < 150; ++x) bright += At(withOverlay, x, y).r > 230 && At(withOverlay, x, y).b > 230;
+  EXPECT_GT(bright, 40);
 }
 
 TEST_F(RenderGlTest, IdenticalMeshesShareOneDrawAndUnseenOnesCostNothing) {
