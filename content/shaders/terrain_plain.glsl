@@ -1,39 +1,27 @@
-// Terrain whose layers are plain colours (no textures): one splat read a pixel.
-// Light and fog are worked out per vertex: the ground's normals change slowly, and the software
-// rasteriser is short of time per pixel.
+// Terrain whose layers are plain colours: the layer weights (in the vertex colours), light and fog are
+// all worked out per vertex, which leaves the software rasteriser almost nothing to do per pixel.
 #ifdef VERTEX_SHADER
 #include "include_lighting.glsl"
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_weights;
 uniform mat4 u_viewProj;
 uniform vec3 u_origin;
-out vec3 v_light;
-out float v_fog;
-out vec2 v_splatUv;
-void main() {
-  vec3 world = a_position + u_origin;
-  v_light = Lighting(vec3(1.0), normalize(a_normal), world);
-  v_fog = FogFactor(world);
-  v_splatUv = a_uv;
-  gl_Position = u_viewProj * vec4(world, 1.0);
-}
-#endif
-#ifdef FRAGMENT_SHADER
-in vec3 v_light;
-in float v_fog;
-in vec2 v_splatUv;
-uniform vec3 u_fogColor;
-uniform sampler2D u_splat;
 uniform vec4 u_layerColor0;
 uniform vec4 u_layerColor1;
 uniform vec4 u_layerColor2;
 uniform vec4 u_layerColor3;
-out vec4 o_color;
+out vec3 v_color;
 void main() {
-  vec4 w = textureLod(u_splat, v_splatUv, 0.0);
-  w /= max(w.r + w.g + w.b + w.a, 1e-3);
+  vec3 world = a_position + u_origin;
+  vec4 w = a_weights / max(a_weights.r + a_weights.g + a_weights.b + a_weights.a, 1e-3);
   vec3 albedo = u_layerColor0.rgb * w.r + u_layerColor1.rgb * w.g + u_layerColor2.rgb * w.b + u_layerColor3.rgb * w.a;
-  o_color = vec4(mix(u_fogColor, albedo * v_light, v_fog), 1.0);
+  v_color = Fog(Lighting(albedo, normalize(a_normal), world), world);
+  gl_Position = u_viewProj * vec4(world, 1.0);
 }
+#endif
+#ifdef FRAGMENT_SHADER
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 #endif

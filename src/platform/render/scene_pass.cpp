@@ -318,7 +318,6 @@ void ScenePass::DrawSky(RenderTexture& target) {
 void ScenePass::DrawTerrain() {
   for (Terrain* t : RenderRegistry<Terrain>::Items()) {
     Material& m = t->GroundMaterial();
-    m.SetTexture("u_splat", &t->SplatTexture());
     glm::vec4 tiles(1.0f);
     static constexpr const char* kLayerTex[] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
     static constexpr const char* kLayerColor[] = {"u_layerColor0", "u_layerColor1", "u_layerColor2",

@@ -104,3 +104,22 @@ TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TerrainTest, GeneratedLayerWeightsFollowTheHeightsAndRideOnTheVertices) {
+  // Flat and low: sand (layer 2) everywhere; flat and high: snow (layer 3).
+  ASSERT_TRUE(terrain->SetHeights(3, std::vector<float>(9, 0.0f)));
+  EXPECT_GT(terrain->SplatAt(0.5f, 0.5f).b, 200);
+  EXPECT_EQ(terrain->Chunks()[0].lods[0]->colors[0], terrain->SplatAt(0, 0));
+  ASSERT_TRUE(terrain->SetHeights(3, std::vector<float>(9, 1.0f)));
+  EXPECT_GT(terrain->SplatAt(0.5f, 0.5f).a, 200) << "new heights, new weights";
+  EXPECT_GT(terrain->Chunks()[0].lods[0]->colors[0].a, 200);
+  // Weights given by scene data stay, whatever the heights do.
+  terrain->SetSplat(1, 1, {{0, 255, 0, 0}});
+  terrain->GenerateHeights(9, 4);
+  EXPECT_EQ(terrain->SplatAt(0.3f, 0.7f), glm::u8vec4(0, 255, 0, 0));
+  EXPECT_EQ(terrain->Chunks()[0].lods[0]->colors[5], glm::u8vec4(0, 255, 0, 0));
+}
+
+}  // namespace
