@@ -182,7 +182,8 @@ glm::u8vec4 Terrain::SplatAt(float u, float v) const {
   const int x1 = std::min(x0 + 1, splatWidth_ - 1), z1 = std::min(z0 + 1, splatHeight_ - 1);
   const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
   auto at = [&](int x, int z) { return glm::vec4(splat_[static_cast<std::size_t>(z * splatWidth_ + x)]); };
-  const glm::vec4 w = (at(x0, z0) * (1 - tx) + at(x1, z0) * tx) * (1 - tz) + (at(x0, z1) * (1 - tx) + at(x1, z1) * tx) * tz;
+  const glm::vec4 w =
+      (at(x0, z0) * (1 - tx) + at(x1, z0) * tx) * (1 - tz) + (at(x0, z1) * (1 - tx) + at(x1, z1) * tx) * tz;
   return glm::u8vec4(glm::clamp(w + 0.5f, 0.0f, 255.0f));
 }
 

@@ -107,7 +107,8 @@ TEST_F(RenderGlTest, FlightSceneMatchesItsReferenceImage) {
   const auto withOverlay = Frame();
   int bright = 0;
   for (int y = 8; y < 40; ++y)
-    for (int x = 8; x < 150; ++x) bright += At(withOverlay, x, y).r > 230 && At(withOverlay, x, y).b > 230;
+    for (int x = 8; x < 150; ++x)
+      bright += At(withOverlay, x, y).r > 230 && At(withOverlay, x, y).b > 230;
   EXPECT_GT(bright, 40);
 }
 
@@ -136,6 +137,29 @@ TEST_F(RenderGlTest, IdenticalMeshesShareOneDrawAndUnseenOnesCostNothing) {
   add({0, 0, 9000});  // past the far clip
   Frame();
   EXPECT_EQ(renderer->LastTriangles(), oneBoxTriangles + 9 * 12);
+}
+
+TEST_F(RenderGlTest, TreesAndDetailObjectsStopAtTheirOwnDistances) {
+  Scene& s = world.CreateScene("S");
+  Terrain* t = sample::AddTerrain(s, 1000.0f, 17);
+  sample::AddCamera(s, {0, 300, -500}, {0, 0, 0});
+  auto cone = std::make_shared<Mesh>(meshes::Cone(4, 10, 8));
+  auto mat = std::make_shared<Material>("lit");
+  t->treePrototypes.push_back({cone, mat});
+  t->detailPrototypes.push_back({cone, mat});
+  Frame();
+  const auto bare = renderer->LastTriangles();
+  // Camera at (0, 300, -500): a tree at the centre is ~580 m away, one at the far edge ~1040 m.
+  t->treeInstances = {{{0.5f, 0.1f, 0.5f}}, {{0.5f, 0.1f, 1.0f}}};
+  t->treeDistance = 800;
+  t->detailInstances = {{{0.5f, 0.1f, 0.5f}}};
+  t->detailObjectDistance = 500;
+  Frame();
+  EXPECT_EQ(renderer->LastTriangles() - bare, cone->TriangleCount()) << "only the near tree";
+  t->treeDistance = 2000;
+  t->detailObjectDistance = 700;
+  Frame();
+  EXPECT_EQ(renderer->LastTriangles() - bare, 3 * cone->TriangleCount());
 }
 
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
+#include "platform/render/window_runner.h"
 
 #include <vector>
 
-#include "gl_fixture.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include "platform/app/app_services.h"
 #include "platform/core/time.h"
-#include "platform/render/window_runner.h"
+
+#include "gl_fixture.h"
 
 using namespace platform;
 using namespace platform::render;
