@@ -30,10 +30,12 @@ class Renderer {
   // Fills `out` (already cleared) with the UI to draw over a picture of `screenPixels`. Called once a
   // frame on the main thread from the render stage; must not add or remove render stages.
   using UiSource = std::function<void(glm::ivec2 screenPixels, ui::DrawList& out)>;
-  // The picture a UI texture id stands for, or nullptr (drawn white). Called from the render stage for
-  // each id the draw list uses; the image must stay valid until the call returns.
+  // The picture a UI texture id stands for, or nullptr (drawn white). Called on the main thread from the
+  // render stage for each id the draw list uses; the image must stay valid until the draw list is
+  // drawn, and the source must not change the draw list.
   using ImageSource = std::function<const ui::Image*(ui::TextureId)>;
-  // Appends the F3 overlay's lines of text to `out`; called once a frame while the overlay shows.
+  // Appends the F3 overlay's lines of text to `out`; called once a frame on the main thread from the
+  // render stage while the overlay shows; must not render or add render stages.
   using OverlaySource = std::function<void(std::string& out)>;
 
   // The null renderer; `headlessSize` is the picture size effects see.
