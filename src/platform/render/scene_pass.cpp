@@ -343,7 +343,7 @@ void ScenePass::DrawTerrain() {
     const Shader& s = *m.GetShader();
     SetFrameUniforms(s, 0);
     SetUniform(s, 0, "u_origin", t->GetTransform().Position());
-    glDisable(GL_CULL_FACE);  // skirts are seen from either side
+    glEnable(GL_CULL_FACE);
     for (const Terrain::Chunk& c : t->Chunks()) {
       if (!Visible(c.center, c.radius, farClip_)) continue;
       const int lod = t->LodFor(std::max(0.0f, glm::length(c.center - cameraPos_) - c.radius));

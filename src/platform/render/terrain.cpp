@@ -279,10 +279,11 @@ void Terrain::Rebuild() const {
               mesh->indices.insert(mesh->indices.end(), {top0, low1, top1, top0, low0, low1});
           }
         };
-        edge(0, 0, 1, 0, false);
-        edge(0, n, 1, 0, true);
-        edge(0, 0, 0, 1, true);
-        edge(n, 0, 0, 1, false);
+        // Each skirt faces out of its chunk, so back faces can be culled.
+        edge(0, 0, 1, 0, true);
+        edge(0, n, 1, 0, false);
+        edge(0, 0, 0, 1, false);
+        edge(n, 0, 0, 1, true);
         mesh->RecalculateBounds();
         chunk.lods[static_cast<std::size_t>(lod)] = std::move(mesh);
       }
