@@ -4,5 +4,5 @@
 in vec2 v_uv;
 uniform sampler2D _MainTex;
 out vec4 o_color;
-void main() { o_color = texture(_MainTex, v_uv); }
+void main() { o_color = textureLod(_MainTex, v_uv, 0.0); }
 #endif

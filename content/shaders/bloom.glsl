@@ -21,8 +21,8 @@ out vec4 o_color;
 
 vec3 Box(vec2 uv, float delta) {
   vec4 o = _MainTex_TexelSize.xyxy * vec2(-delta, delta).xxyy;
-  return 0.25 * (texture(_MainTex, uv + o.xy).rgb + texture(_MainTex, uv + o.zy).rgb +
-                 texture(_MainTex, uv + o.xw).rgb + texture(_MainTex, uv + o.zw).rgb);
+  return 0.25 * (textureLod(_MainTex, uv + o.xy, 0.0).rgb + textureLod(_MainTex, uv + o.zy, 0.0).rgb +
+                 textureLod(_MainTex, uv + o.xw, 0.0).rgb + textureLod(_MainTex, uv + o.zw, 0.0).rgb);
 }
 
 vec3 Prefilter(vec3 c) {
@@ -41,13 +41,15 @@ void main() {
 #elif PASS == 2
   o_color = vec4(Box(v_uv, 0.5 * _Radius), 1.0);
 #elif PASS == 3
+  // Full size: single filtered reads of the (already smooth) bloom, the colour channels apart.
   vec2 split = _MainTex_TexelSize.xy * _Chromatic;
-  vec3 bloom = vec3(Box(v_uv + split, 0.5 * _Radius).r, Box(v_uv, 0.5 * _Radius).g, Box(v_uv - split, 0.5 * _Radius).b);
+  vec3 bloom = vec3(textureLod(_MainTex, v_uv + split, 0.0).r, textureLod(_MainTex, v_uv, 0.0).g,
+                    textureLod(_MainTex, v_uv - split, 0.0).b);
   bloom *= _Intensity * _Color.rgb;
-  bloom += bloom * texture(_LenseTex, v_uv).rgb * _LenseDirtAmount;
-  o_color = vec4(texture(_SourceTex, v_uv).rgb + bloom, 1.0);
+  bloom += bloom * textureLod(_LenseTex, v_uv, 0.0).rgb * _LenseDirtAmount;
+  o_color = vec4(texelFetch(_SourceTex, ivec2(gl_FragCoord.xy), 0).rgb + bloom, 1.0);
 #else
-  o_color = vec4(_Intensity * Box(v_uv, 0.5 * _Radius), 1.0);
+  o_color = vec4(_Intensity * textureLod(_MainTex, v_uv, 0.0).rgb, 1.0);
 #endif
 }
 #endif

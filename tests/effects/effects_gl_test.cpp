@@ -70,8 +70,9 @@ TEST_F(EffectsGlTest, BloomOnASixtyFourPixelPictureGlowsAroundBrightThings) {
   bloom->intensity = 1.0f;
   std::vector<int> heights;
   Graphics::SetBlitListener([&](const Graphics::BlitRecord& r) { heights.push_back(r.destinationHeight); });
-  const auto glowing = Frame();
+  world.RunFrame(1.0f / 60.0f);
   Graphics::SetBlitListener({});
+  const auto glowing = Pixels();
   EXPECT_EQ(heights, (std::vector<int>{32, 16, 8, 4, 2, 4, 8, 16, 32, 64}));
   EXPECT_EQ(capture.Count(log::Level::Error), 0);
   // The background between the boxes brightens with the light that spills from them.

@@ -16,6 +16,7 @@
 #include "effects/look_up_script.h"
 #include "effects/post_effects.h"
 #include "effects/radial_blur.h"
+#include "effects/register_effects_types.h"
 
 using namespace platform;
 using namespace platform::render;
@@ -205,6 +206,34 @@ TEST_F(WithMaterials, PostEffectsRunsBlurDirtAndGlitchEachFromTheSource) {
   EXPECT_EQ(blurMat->GetInt("_Samples"), 3);
   EXPECT_FLOAT_EQ(dirtMat->GetFloat("_RadialAmount"), 0.6f);
   EXPECT_FLOAT_EQ(glitchMat->GetFloat("_GlitchEffect"), 0.9f);
+}
+
+}  // namespace
+
+namespace {
+
+// Scene data names materials by shader, or with parameters; a bad one is refused with what was wrong.
+TEST_F(EffectsTest, EffectsComeFromSceneData) {
+  game::RegisterEffectsTypes();
+  const Json good = Json::parse(R"({"name": "LevelCamera", "components": [
+      {"type": "Camera"},
+      {"type": "RadialBlur", "blurMaterial": "radial_blur", "grayAmount": 1, "depth": "Depth"},
+      {"type": "BloomEffect", "iterations": 2, "lenseDirt": null},
+      {"type": "LookUpScript", "lutMaterial": {"shader": "look_up", "floats": {"_Contribution": 0.5}}}]})");
+  std::string error;
+  auto tree = BuildObjectTree(good, "level.json", &error);
+  ASSERT_TRUE(tree) << error;
+  auto* blur = tree->GetComponent<game::RadialBlur>();
+  ASSERT_TRUE(blur && blur->blurMaterial);
+  EXPECT_EQ(blur->blurMaterial->ShaderName(), "radial_blur");
+  EXPECT_EQ(blur->depth, DepthTextureMode::Depth);
+  EXPECT_FLOAT_EQ(tree->GetComponent<game::LookUpScript>()->lutMaterial->GetFloat("_Contribution"), 0.5f);
+  EXPECT_EQ(tree->GetComponent<BloomEffect>()->iterations, 2);
+
+  const Json bad = Json::parse(R"({"name": "C", "components": [
+      {"type": "GlitchEffect", "glitchMat": {"floats": {"_GlitchEffect": 1}}}]})");
+  EXPECT_FALSE(BuildObjectTree(bad, "level.json", &error));
+  EXPECT_NE(error.find("shader"), std::string::npos) << error;
 }
 
 }  // namespace

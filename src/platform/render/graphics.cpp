@@ -147,6 +147,12 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, Material*
     return;
   }
   for (int p = first; p <= last; ++p) {
+    // A pass that replaces the whole picture starts from a cleared one: the software rasteriser then
+    // need not read back what was there.
+    if (!m.GetShader()->Additive(p)) {
+      glClearColor(0, 0, 0, 1);
+      glClear(destination.DepthBits() > 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    }
     if (!gl::UseMaterial(m, p)) continue;
     if (m.GetShader()->Additive(p)) {
       glEnable(GL_BLEND);

@@ -1,6 +1,12 @@
 #include "platform/render/register_render_types.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
 #include "platform/render/blob_shadow.h"
+#include "platform/render/mesh_builders.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_codecs.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
@@ -58,6 +64,76 @@ std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
   return {};
 }
 
+std::string Codec<std::shared_ptr<render::Mesh>>::FromJson(const Json& j, std::shared_ptr<render::Mesh>& out,
+                                                           const ReferenceResolver& r) {
+  if (j.is_null()) {
+    out.reset();
+    return {};
+  }
+  if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string())
+    return "expected an object with \"shape\" (box, cylinder, cone, sphere, wing, torus, balloon, plane)";
+  static std::unordered_map<std::string, std::weak_ptr<render::Mesh>> shared;
+  const std::string key = j.dump();
+  if (auto it = shared.find(key); it != shared.end())
+    if (auto m = it->second.lock()) {
+      out = std::move(m);
+      return {};
+    }
+  std::string err;
+  auto number = [&](const char* name, float fallback) {
+    if (!j.contains(name)) return fallback;
+    if (!j[name].is_number() || !std::isfinite(j[name].get<float>()) || j[name].get<float>() < 0) {
+      if (err.empty()) err = std::string(name) + ": expected a number of at least 0";
+      return fallback;
+    }
+    return j[name].get<float>();
+  };
+  const int segments = static_cast<int>(std::clamp(number("segments", 16.0f), 3.0f, 256.0f));
+  const std::string shape = j["shape"].get<std::string>();
+  render::Mesh m;
+  if (shape == "box") {
+    glm::vec3 size(1.0f);
+    if (j.contains("size") && !(err = Codec<glm::vec3>::FromJson(j["size"], size, r)).empty())
+      return "size: " + err;
+    m = render::meshes::Box(size);
+  } else if (shape == "cylinder") {
+    m = render::meshes::Cylinder(number("radius", 0.5f), number("height", 1.0f), segments);
+  } else if (shape == "cone") {
+    m = render::meshes::Cone(number("radius", 0.5f), number("height", 1.0f), segments);
+  } else if (shape == "sphere") {
+    m = render::meshes::Sphere(number("radius", 0.5f), std::max(2, segments / 2), segments);
+  } else if (shape == "wing") {
+    m = render::meshes::Wing(number("span", 4.0f), number("rootChord", 2.0f), number("tipChord", 1.0f),
+                             number("thickness", 0.12f), number("sweep", 0.0f));
+  } else if (shape == "torus") {
+    m = render::meshes::TorusRing(number("radius", 5.0f), number("tubeRadius", 0.5f), segments * 2, 8);
+  } else if (shape == "balloon") {
+    m = render::meshes::Balloon(number("radius", 5.0f), segments);
+  } else if (shape == "plane") {
+    glm::vec2 size(10.0f);
+    if (j.contains("size") && !(err = Codec<glm::vec2>::FromJson(j["size"], size, r)).empty())
+      return "size: " + err;
+    m = render::meshes::PlaneGrid(size.x, size.y, segments / 4, segments / 4);
+  } else {
+    return "shape: unknown shape \"" + shape + "\"";
+  }
+  if (!err.empty()) return err;
+  if (j.contains("color")) {
+    const Json& c = j["color"];
+    if (!c.is_array() || c.size() != 4) return "color: expected [r, g, b, a] in 0..255";
+    glm::u8vec4 rgba;
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!c[i].is_number_integer() || c[i].get<int>() < 0 || c[i].get<int>() > 255)
+        return "color: expected [r, g, b, a] in 0..255";
+      rgba[static_cast<glm::length_t>(i)] = static_cast<std::uint8_t>(c[i].get<int>());
+    }
+    m.SetColor(rgba);
+  }
+  out = std::make_shared<render::Mesh>(std::move(m));
+  shared[key] = out;
+  return {};
+}
+
 }  // namespace platform
 
 namespace platform::render {
@@ -74,10 +150,15 @@ void RegisterRenderTypes() {
       .Field("isMain", &Camera::isMain)
       .Field("depthTextureMode", &Camera::depthTextureMode);
   RegisterType<Light>("Light")
-      .Field("type", &Light::type)
+      // "type" names the component in scene data, so the kind of light goes by another name.
+      .Field("lightType", &Light::type)
       .Field("intensity", &Light::intensity)
       .Field("color", &Light::color)
       .Field("range", &Light::range);
+  RegisterType<MeshRenderer>("MeshRenderer")
+      .Field("mesh", &MeshRenderer::mesh)
+      .Field("material", &MeshRenderer::material)
+      .Field("drawDistance", &MeshRenderer::drawDistance);
   RegisterType<BlobShadow>("BlobShadow")
       .Field("size", &BlobShadow::size)
       .Field("opacity", &BlobShadow::opacity);

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/texture.h"
 
@@ -37,6 +38,20 @@ struct Codec<std::shared_ptr<render::Material>> {
   }
   static std::string FromJson(const Json& j, std::shared_ptr<render::Material>& out,
                               const ReferenceResolver& r);
+};
+
+// A procedural mesh: {"shape": "box" | "cylinder" | "cone" | "sphere" | "wing" | "torus" | "balloon" |
+// "plane", its sizes (see mesh_builders.h: "size", "radius", "height", "span", "rootChord", "tipChord",
+// "thickness", "sweep", "tubeRadius", "segments"), "color": [r, g, b, a] 0..255}; null for none.
+// Equal descriptions share one mesh, so their renderers draw together.
+template <>
+struct Codec<std::shared_ptr<render::Mesh>> {
+  static constexpr const char* kName = "mesh";
+  static Json ToJson(const std::shared_ptr<render::Mesh>& m) {
+    if (!m) return nullptr;
+    return Json{{"triangles", m->TriangleCount()}};
+  }
+  static std::string FromJson(const Json& j, std::shared_ptr<render::Mesh>& out, const ReferenceResolver& r);
 };
 
 // A texture by file name below content/textures; null for none.

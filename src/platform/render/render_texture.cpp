@@ -31,6 +31,15 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
   Create();
 }
 
+RenderTexture::RenderTexture(WindowTag, int width, int height)
+    : Texture(std::max(1, width), std::max(1, height)), depthBits_(24), window_(true) {
+  name_ = "window";
+}
+
+std::unique_ptr<RenderTexture> RenderTexture::ForWindow(int width, int height) {
+  return std::unique_ptr<RenderTexture>(new RenderTexture(WindowTag{}, width, height));
+}
+
 RenderTexture::~RenderTexture() {
   if (gpu::Owns(generation_)) {
     if (framebuffer_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/texture.h"
 
@@ -15,6 +16,10 @@ class RenderTexture : public Texture {
   RenderTexture(int width, int height, int depthBits = 0,
                 RenderTextureFormat format = RenderTextureFormat::Default);
   ~RenderTexture() override;
+
+  // The window's own picture (framebuffer 0) as a destination; it cannot be read as a texture.
+  static std::unique_ptr<RenderTexture> ForWindow(int width, int height);
+  bool IsWindow() const { return window_; }
 
   int DepthBits() const { return depthBits_; }  // 0: no depth buffer
   RenderTextureFormat Format() const { return format_; }
@@ -36,12 +41,15 @@ class RenderTexture : public Texture {
   static void DestroyPool();
 
  private:
+  struct WindowTag {};
+  RenderTexture(WindowTag, int width, int height);
   void Create();
 
   int depthBits_ = 0;
   RenderTextureFormat format_ = RenderTextureFormat::Default;
   std::uint32_t framebuffer_ = 0;
   std::uint32_t depth_ = 0;
+  bool window_ = false;
 };
 
 }  // namespace platform::render

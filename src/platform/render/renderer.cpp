@@ -48,6 +48,7 @@ Renderer::~Renderer() {
   world_.RemoveStage(stage_);
   if (gCurrent == this) gCurrent = nullptr;
   frame_.reset();
+  screen_.reset();
   RenderTexture::DestroyPool();
   if (window_) {
     scene_.reset();
@@ -80,19 +81,28 @@ void Renderer::RunEffects(RenderTexture& scene, RenderTexture& frame) {
 }
 
 void Renderer::RenderFrame() {
-  gpu::ResetCounts();
   if (window_) size_ = window_->DrawableSize();
   size_ = glm::max(size_, glm::ivec2(1));
+  if (window_) {
+    if (!screen_ || screen_->Width() != size_.x || screen_->Height() != size_.y)
+      screen_ = RenderTexture::ForWindow(size_.x, size_.y);
+    Draw(*screen_, true);
+    return;
+  }
   if (!frame_ || frame_->Width() != size_.x || frame_->Height() != size_.y)
     frame_ = std::make_unique<RenderTexture>(size_.x, size_.y, 24);
+  Draw(*frame_, true);
+}
 
+void Renderer::Draw(RenderTexture& target, bool report) {
+  gpu::ResetCounts();
   Camera* camera = Camera::Main();
   effects_.clear();
   if (camera)
     for (const auto& c : camera->Owner().Components())
       if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->IsActiveAndEnabled()) effects_.push_back(e);
 
-  RenderTexture* scene = effects_.empty() ? frame_.get() : RenderTexture::GetTemporary(size_.x, size_.y, 24);
+  RenderTexture* scene = effects_.empty() ? &target : RenderTexture::GetTemporary(size_.x, size_.y, 24);
   if (window_) {
     if (camera) {
       scene_->Draw(*camera, *scene);
@@ -106,7 +116,7 @@ void Renderer::RenderFrame() {
   if (!effects_.empty()) {
     const bool depth = camera->depthTextureMode != DepthTextureMode::None;
     Graphics::SetGlobalTexture("_CameraDepthTexture", depth ? scene : nullptr);
-    RunEffects(*scene, *frame_);
+    RunEffects(*scene, target);
     Graphics::SetGlobalTexture("_CameraDepthTexture", nullptr);
     RenderTexture::ReleaseTemporary(scene);
   }
@@ -114,33 +124,29 @@ void Renderer::RenderFrame() {
   uiList_.Clear();
   if (uiSource_) uiSource_(size_, uiList_);
   if (window_) {
-    ui_->Draw(uiList_, *frame_);
+    ui_->Draw(uiList_, target);
     if (overlayVisible_) {
       overlayText_.clear();
       if (overlaySource_) overlaySource_(overlayText_);
       overlayText_ +=
           "draw calls " + std::to_string(lastDrawCalls_) + "  triangles " + std::to_string(lastTriangles_);
-      ui_->DrawOverlay(overlayText_, *frame_);
+      ui_->DrawOverlay(overlayText_, target);
     }
-    Present();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-
+  if (!report) return;
   lastDrawCalls_ = gpu::DrawCalls();
   lastTriangles_ = gpu::Triangles();
   app::ReportRenderCounts(lastDrawCalls_, lastTriangles_);
   RenderTexture::EndFrame();
 }
 
-void Renderer::Present() {
-  // The finished frame stays in its own image (for screenshots); the window gets a copy.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {
-  if (!window_ || !frame_) return false;
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) {
+  if (!window_) return false;
+  size_ = glm::max(window_->DrawableSize(), glm::ivec2(1));
+  if (!frame_ || frame_->Width() != size_.x || frame_->Height() != size_.y)
+    frame_ = std::make_unique<RenderTexture>(size_.x, size_.y, 24);
+  Draw(*frame_, false);
   size = {frame_->Width(), frame_->Height()};
   const auto row = static_cast<std::size_t>(size.x) * 4;
   rgba.resize(row * static_cast<std::size_t>(size.y));
@@ -163,9 +169,8 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) con
   return true;
 }
 
-std::string Renderer::Screenshot(const std::filesystem::path& path) const {
+std::string Renderer::Screenshot(const std::filesystem::path& path) {
   if (!window_) return "no picture to save: this run has no renderer window";
-  if (!frame_) return "no frame has been rendered yet";
   std::vector<std::uint8_t> rgba;
   glm::ivec2 size;
   ReadPixels(rgba, size);

@@ -30,10 +30,12 @@ class Renderer {
   // Fills `out` (already cleared) with the UI to draw over a picture of `screenPixels`. Called once a
   // frame on the main thread from the render stage; must not add or remove render stages.
   using UiSource = std::function<void(glm::ivec2 screenPixels, ui::DrawList& out)>;
-  // The picture a UI texture id stands for, or nullptr (drawn white). Called from the render stage for
-  // each id the draw list uses; the image must stay valid until the call returns.
+  // The picture a UI texture id stands for, or nullptr (drawn white). Called on the main thread from the
+  // render stage for each id the draw list uses; the image must stay valid until the draw list is
+  // drawn, and the source must not change the draw list.
   using ImageSource = std::function<const ui::Image*(ui::TextureId)>;
-  // Appends the F3 overlay's lines of text to `out`; called once a frame while the overlay shows.
+  // Appends the F3 overlay's lines of text to `out`; called once a frame on the main thread from the
+  // render stage while the overlay shows; must not render or add render stages.
   using OverlaySource = std::function<void(std::string& out)>;
 
   // The null renderer; `headlessSize` is the picture size effects see.
@@ -56,10 +58,11 @@ class Renderer {
   void SetOverlayVisible(bool visible) { overlayVisible_ = visible; }
   bool OverlayVisible() const { return overlayVisible_; }
 
-  // Writes the last finished frame to a PNG. Returns an empty string, or what went wrong.
-  std::string Screenshot(const std::filesystem::path& path) const;
-  // The last finished frame as RGBA8 rows, top row first; false headless.
-  bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
+  // Writes the current frame to a PNG. Returns an empty string, or what went wrong. The window's own
+  // picture cannot be read back once shown, so the current state is drawn again into an image.
+  std::string Screenshot(const std::filesystem::path& path);
+  // The current frame (drawn again, as for Screenshot) as RGBA8 rows, top row first; false headless.
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size);
 
   // Draw calls and triangles of the last frame.
   int LastDrawCalls() const { return lastDrawCalls_; }
@@ -69,14 +72,16 @@ class Renderer {
   void RenderFrame();
 
  private:
+  // Draws the whole frame into `target`; `report` sends the frame figures.
+  void Draw(RenderTexture& target, bool report);
   void RunEffects(RenderTexture& scene, RenderTexture& frame);
-  void Present();
 
   World& world_;
   Window* window_ = nullptr;
   World::StageToken stage_ = 0;
   glm::ivec2 size_{0, 0};
-  std::unique_ptr<RenderTexture> frame_;
+  std::unique_ptr<RenderTexture> frame_;   // offscreen picture: headless frames, screenshots
+  std::unique_ptr<RenderTexture> screen_;  // the window
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<UiPass> ui_;
   UiSource uiSource_;

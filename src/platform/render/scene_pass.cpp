@@ -99,9 +99,49 @@ float MaxScale(const glm::mat4& m) {
                 glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+// Tileable value noise for the clouds: cheaper to sample than to compute per pixel in software.
+std::shared_ptr<Texture> CloudNoise() {
+  constexpr int kSize = 128, kCells = 16;
+  std::vector<float> grid(kCells * kCells);
+  std::uint32_t h = 2463534242u;
+  for (auto& g : grid) {
+    h ^= h << 13;
+    h ^= h >> 17;
+    h ^= h << 5;
+    g = static_cast<float>(h & 0xffff) / 65535.0f;
+  }
+  auto at = [&](int x, int y) {
+    return grid[static_cast<std::size_t>(((y + kCells) % kCells) * kCells + (x + kCells) % kCells)];
+  };
+  std::vector<std::uint8_t> px(kSize * kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float v = 0, amp = 0.6f, norm = 0;
+      for (int o = 0, f = 1; o < 3; ++o, f *= 2) {
+        const float gx = static_cast<float>(x * kCells * f) / kSize,
+                    gy = static_cast<float>(y * kCells * f) / kSize;
+        const int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
+        float tx = gx - static_cast<float>(ix), ty = gy - static_cast<float>(iy);
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+        v += amp * ((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty);
+        norm += amp;
+        amp *= 0.5f;
+      }
+      px[static_cast<std::size_t>(y * kSize + x)] = static_cast<std::uint8_t>(v / norm * 255.0f);
+    }
+  // Stored in all four channels so the shader reads it as plain grey.
+  std::vector<std::uint8_t> rgba(px.size() * 4);
+  for (std::size_t i = 0; i < px.size(); ++i)
+    rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = px[i];
+  return Texture::FromPixels("cloud noise", kSize, kSize, 4, rgba.data(), Texture::Wrap::Repeat, false);
+}
+
 }  // namespace
 
 ScenePass::ScenePass() {
+  sky_.SetTexture("u_noise", CloudNoise());
   shadowQuad_ = meshes::PlaneGrid(1.0f, 1.0f);
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &spriteVao_);
@@ -150,11 +190,10 @@ void ScenePass::SetFrameUniforms(const Shader& s, int pass) const {
   SetUniform(s, pass, "u_fogColor", env.fogColor);
   SetUniform(s, pass, "u_fogDensity", env.fogDensity);
   SetUniform(s, pass, "u_fullscreen", 0);
-  SetUniform(s, pass, "u_pointCount", pointCount_);
-  if (int l = s.Location(pass, "u_pointPos"); l >= 0 && pointCount_ > 0)
-    glUniform3fv(l, pointCount_, glm::value_ptr(pointPos_[0]));
-  if (int l = s.Location(pass, "u_pointColor"); l >= 0 && pointCount_ > 0)
-    glUniform4fv(l, pointCount_, glm::value_ptr(pointColor_[0]));
+  if (int l = s.Location(pass, "u_pointPos"); l >= 0)
+    glUniform3fv(l, Light::kMaxPointLights, glm::value_ptr(pointPos_[0]));
+  if (int l = s.Location(pass, "u_pointColor"); l >= 0)
+    glUniform4fv(l, Light::kMaxPointLights, glm::value_ptr(pointColor_[0]));
 }
 
 void ScenePass::CollectMeshes() {
@@ -244,7 +283,7 @@ void ScenePass::DrawItems(bool transparent) {
   glBindVertexArray(0);
 }
 
-void ScenePass::DrawSky() {
+void ScenePass::DrawSky(RenderTexture& target) {
   const Environment& env = RenderSettings::Current();
   sky_.SetVector("u_skyTop", glm::vec4(env.skyTop, 0));
   sky_.SetVector("u_skyHorizon", glm::vec4(env.skyHorizon, 0));
@@ -252,22 +291,33 @@ void ScenePass::DrawSky() {
   sky_.SetFloat("u_cloudCover", env.cloudCover);
   sky_.SetFloat("u_cloudHeight", env.cloudHeight);
   sky_.SetFloat("u_time", static_cast<float>(Time::GameTime()) * env.cloudSpeed);
-  if (!gl::UseMaterial(sky_, 0)) return;
-  const Shader& s = *sky_.GetShader();
-  SetFrameUniforms(s, 0);
-  SetUniform(s, 0, "u_fullscreen", 1);
-  SetUniform(s, 0, "u_invViewProj", glm::inverse(viewProj_));
+  // The sky has no detail a quarter-size picture loses, and costs a sixteenth as much there.
+  const int w = std::max(1, target.Width() / 4), h = std::max(1, target.Height() / 4);
+  if (!skyImage_ || skyImage_->Width() != w || skyImage_->Height() != h)
+    skyImage_ = std::make_unique<RenderTexture>(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, skyImage_->Framebuffer());
+  glViewport(0, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  gl::DrawFullscreenTriangle();
-  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  if (gl::UseMaterial(sky_, 0)) {
+    const Shader& s = *sky_.GetShader();
+    SetFrameUniforms(s, 0);
+    SetUniform(s, 0, "u_invViewProj", glm::inverse(viewProj_));
+    gl::DrawFullscreenTriangle();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+  glViewport(0, 0, target.Width(), target.Height());
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  skyUpscale_.SetMainTexture(skyImage_.get());
+  if (gl::UseMaterial(skyUpscale_, 0)) gl::DrawFullscreenTriangle();
+  glDepthMask(GL_TRUE);
 }
 
 void ScenePass::DrawTerrain() {
   for (Terrain* t : RenderRegistry<Terrain>::Items()) {
     Material& m = t->GroundMaterial();
-    m.SetTexture("u_splat", &t->SplatTexture());
     glm::vec4 tiles(1.0f);
     static constexpr const char* kLayerTex[] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
     static constexpr const char* kLayerColor[] = {"u_layerColor0", "u_layerColor1", "u_layerColor2",
@@ -283,11 +333,17 @@ void ScenePass::DrawTerrain() {
       tiles[k] = layer ? std::max(0.01f, layer->tileSize) : 1.0f;
     }
     m.SetVector("u_layerTile", tiles);
+    // Colour-only layers take a shader that reads no layer textures: far cheaper to fill.
+    bool textured = false;
+    for (const TerrainLayer& layer : t->layers)
+      textured = textured || !layer.texture.empty();
+    const char* shader = textured ? "terrain" : "terrain_plain";
+    if (m.ShaderName() != shader) m.SetShaderName(shader);
     if (!gl::UseMaterial(m, 0)) continue;
     const Shader& s = *m.GetShader();
     SetFrameUniforms(s, 0);
     SetUniform(s, 0, "u_origin", t->GetTransform().Position());
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
     for (const Terrain::Chunk& c : t->Chunks()) {
       if (!Visible(c.center, c.radius, farClip_)) continue;
       const int lod = t->LodFor(std::max(0.0f, glm::length(c.center - cameraPos_) - c.radius));
@@ -459,6 +515,10 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
     pointPos_[slot] = p;
     pointColor_[slot] = glm::vec4(l->color * l->intensity, std::max(0.01f, l->range));
   }
+  for (int k = pointCount_; k < Light::kMaxPointLights; ++k) {
+    pointPos_[k] = glm::vec3(0.0f);
+    pointColor_[k] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
   glViewport(0, 0, target.Width(), target.Height());
@@ -466,8 +526,6 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   glDepthMask(GL_TRUE);
   glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky();
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glCullFace(GL_BACK);
@@ -483,6 +541,7 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   });
   UploadInstances();
   DrawItems(false);
+  DrawSky(target);
   DrawBlobShadows();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

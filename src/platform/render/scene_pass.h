@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,7 +42,7 @@ class ScenePass {
   void CollectMeshes();
   void CollectTerrainObjects();
   void DrawItems(bool transparent);
-  void DrawSky();
+  void DrawSky(RenderTexture& target);
   void DrawTerrain();
   void DrawBlobShadows();
   void DrawSprites();
@@ -70,6 +71,8 @@ class ScenePass {
   std::size_t instanceCapacity_ = 0;
   std::uint32_t spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
   Material sky_{"sky"};
+  Material skyUpscale_{"sky_upscale"};
+  std::unique_ptr<RenderTexture> skyImage_;
   Material sprite_{"particle"};
   Material shadow_{"blob_shadow"};
   Mesh shadowQuad_;

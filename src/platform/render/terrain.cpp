@@ -61,7 +61,7 @@ bool Terrain::SetHeights(int resolution, std::vector<float> heights) {
   resolution_ = resolution;
   heights_ = std::move(heights);
   dirty_ = true;
-  if (splat_.empty()) splatGenerated_ = false, splatDirty_ = true;
+  if (!customSplat_) splatGenerated_ = false;
   return true;
 }
 
@@ -107,7 +107,7 @@ void Terrain::GenerateHeights(int resolution, std::uint32_t seed, float roughnes
   resolution_ = resolution;
   heights_ = std::move(h);
   dirty_ = true;
-  if (splat_.empty()) splatGenerated_ = false, splatDirty_ = true;
+  if (!customSplat_) splatGenerated_ = false;
 }
 
 float Terrain::HeightSample(int x, int z) const {
@@ -147,8 +147,9 @@ void Terrain::SetSplat(int width, int height, std::vector<glm::u8vec4> weights) 
   splatWidth_ = width;
   splatHeight_ = height;
   splat_ = std::move(weights);
+  customSplat_ = true;
   splatGenerated_ = true;
-  splatDirty_ = true;
+  dirty_ = true;
 }
 
 void Terrain::GenerateSplat() const {
@@ -171,21 +172,19 @@ void Terrain::GenerateSplat() const {
       self.splat_[static_cast<std::size_t>(z * resolution_ + x)] = {q(grass), q(rock), q(sand), q(snow)};
     }
   splatGenerated_ = true;
-  splatDirty_ = true;
 }
 
-const Texture& Terrain::SplatTexture() const {
+glm::u8vec4 Terrain::SplatAt(float u, float v) const {
   if (!splatGenerated_) GenerateSplat();
-  if (splatDirty_ || !splatTexture_) {
-    const auto* px = reinterpret_cast<const std::uint8_t*>(splat_.data());
-    if (!splatTexture_)
-      splatTexture_ =
-          Texture::FromPixels("terrain splat", splatWidth_, splatHeight_, 4, px, Texture::Wrap::Clamp, false);
-    else
-      splatTexture_->Update(splatWidth_, splatHeight_, px);
-    splatDirty_ = false;
-  }
-  return *splatTexture_;
+  const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(splatWidth_ - 1);
+  const float fz = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(splatHeight_ - 1);
+  const int x0 = static_cast<int>(fx), z0 = static_cast<int>(fz);
+  const int x1 = std::min(x0 + 1, splatWidth_ - 1), z1 = std::min(z0 + 1, splatHeight_ - 1);
+  const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
+  auto at = [&](int x, int z) { return glm::vec4(splat_[static_cast<std::size_t>(z * splatWidth_ + x)]); };
+  const glm::vec4 w =
+      (at(x0, z0) * (1 - tx) + at(x1, z0) * tx) * (1 - tz) + (at(x0, z1) * (1 - tx) + at(x1, z1) * tx) * tz;
+  return glm::u8vec4(glm::clamp(w + 0.5f, 0.0f, 255.0f));
 }
 
 int Terrain::LodFor(float distance) const {
@@ -205,6 +204,7 @@ const std::vector<Terrain::Chunk>& Terrain::Chunks() const {
 }
 
 void Terrain::Rebuild() const {
+  if (!splatGenerated_) GenerateSplat();
   const glm::vec3 origin = Owner().GetTransform().Position();
   builtOrigin_ = origin;
   builtSize_ = size;
@@ -244,9 +244,11 @@ void Terrain::Rebuild() const {
           const float h = HeightSample(gx, gz) * size.y - drop;
           mesh->vertices.push_back({static_cast<float>(gx) * cellX, h, static_cast<float>(gz) * cellZ});
           mesh->normals.push_back(normalAt(gx, gz));
-          mesh->uvs.push_back({static_cast<float>(gx) / static_cast<float>(cells),
-                               static_cast<float>(gz) / static_cast<float>(cells)});
-          mesh->colors.push_back(glm::u8vec4(255));
+          const glm::vec2 uv(static_cast<float>(gx) / static_cast<float>(cells),
+                             static_cast<float>(gz) / static_cast<float>(cells));
+          mesh->uvs.push_back(uv);
+          // Layer weights ride on the vertices, so the ground needs no splat read per pixel.
+          mesh->colors.push_back(SplatAt(uv.x, uv.y));
           return static_cast<std::uint32_t>(mesh->vertices.size() - 1);
         };
         for (int z = 0; z <= n; ++z)
@@ -277,10 +279,11 @@ void Terrain::Rebuild() const {
               mesh->indices.insert(mesh->indices.end(), {top0, low1, top1, top0, low0, low1});
           }
         };
-        edge(0, 0, 1, 0, false);
-        edge(0, n, 1, 0, true);
-        edge(0, 0, 0, 1, true);
-        edge(n, 0, 0, 1, false);
+        // Each skirt faces out of its chunk, so back faces can be culled.
+        edge(0, 0, 1, 0, true);
+        edge(0, n, 1, 0, false);
+        edge(0, 0, 0, 1, false);
+        edge(n, 0, 0, 1, true);
         mesh->RecalculateBounds();
         chunk.lods[static_cast<std::size_t>(lod)] = std::move(mesh);
       }

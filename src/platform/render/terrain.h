@@ -96,8 +96,9 @@ class Terrain : public Component {
     std::array<std::shared_ptr<Mesh>, kLodLevels> lods;
   };
   const std::vector<Chunk>& Chunks() const;
-  const Texture& SplatTexture() const;
   Material& GroundMaterial() const { return *material_; }
+  // Layer weights at a point given as fractions (0..1) of the terrain along x and z.
+  glm::u8vec4 SplatAt(float u, float v) const;
   // Level of detail for a chunk at `distance` metres from the camera.
   int LodFor(float distance) const;
 
@@ -118,12 +119,11 @@ class Terrain : public Component {
   std::vector<glm::u8vec4> splat_;
   int splatWidth_ = 0, splatHeight_ = 0;
   mutable bool splatGenerated_ = false;
+  bool customSplat_ = false;
   mutable std::vector<Chunk> chunks_;
   mutable bool dirty_ = true;
   mutable glm::vec3 builtOrigin_{0.0f};
   mutable glm::vec3 builtSize_{0.0f};
-  mutable std::shared_ptr<Texture> splatTexture_;
-  mutable bool splatDirty_ = true;
   std::shared_ptr<Material> material_;
 };
 

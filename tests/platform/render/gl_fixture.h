@@ -39,8 +39,12 @@ class GlFixture : public ::testing::Test {
     window.reset();
   }
 
+  // Runs one frame and reads back its picture (which draws the current state once more).
   std::vector<std::uint8_t> Frame() {
     world.RunFrame(1.0f / 60.0f);
+    return Pixels();
+  }
+  std::vector<std::uint8_t> Pixels() {
     std::vector<std::uint8_t> px;
     glm::ivec2 s;
     EXPECT_TRUE(renderer->ReadPixels(px, s));

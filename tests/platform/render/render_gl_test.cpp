@@ -94,6 +94,22 @@ TEST_F(RenderGlTest, FlightSceneMatchesItsReferenceImage) {
   EXPECT_GT(bar.r + bar.g + bar.b, 700);
   EXPECT_GT(renderer->LastDrawCalls(), 3);
   EXPECT_GT(renderer->LastTriangles(), 1000);
+
+  // A changed picture is uploaded again: an empty atlas leaves no bars.
+  atlas.pixels.assign(16, 0);
+  ++atlas.version;
+  const glm::u8vec4 gone = At(Frame(), 13, 20);
+  EXPECT_LT(gone.r + gone.g + gone.b, 300);
+
+  // The frame figures overlay puts light text on a dark panel in the top-left corner.
+  renderer->SetOverlaySource([](std::string& out) { out += "frame 16.6 ms\n"; });
+  renderer->SetOverlayVisible(true);
+  const auto withOverlay = Frame();
+  int bright = 0;
+  for (int y = 8; y < 40; ++y)
+    for (int x = 8; x < 150; ++x)
+      bright += At(withOverlay, x, y).r > 230 && At(withOverlay, x, y).b > 230;
+  EXPECT_GT(bright, 40);
 }
 
 TEST_F(RenderGlTest, IdenticalMeshesShareOneDrawAndUnseenOnesCostNothing) {
@@ -121,6 +137,29 @@ TEST_F(RenderGlTest, IdenticalMeshesShareOneDrawAndUnseenOnesCostNothing) {
   add({0, 0, 9000});  // past the far clip
   Frame();
   EXPECT_EQ(renderer->LastTriangles(), oneBoxTriangles + 9 * 12);
+}
+
+TEST_F(RenderGlTest, TreesAndDetailObjectsStopAtTheirOwnDistances) {
+  Scene& s = world.CreateScene("S");
+  Terrain* t = sample::AddTerrain(s, 1000.0f, 17);
+  sample::AddCamera(s, {0, 300, -500}, {0, 0, 0});
+  auto cone = std::make_shared<Mesh>(meshes::Cone(4, 10, 8));
+  auto mat = std::make_shared<Material>("lit");
+  t->treePrototypes.push_back({cone, mat});
+  t->detailPrototypes.push_back({cone, mat});
+  Frame();
+  const auto bare = renderer->LastTriangles();
+  // Camera at (0, 300, -500): a tree at the centre is ~580 m away, one at the far edge ~1040 m.
+  t->treeInstances = {{{0.5f, 0.1f, 0.5f}}, {{0.5f, 0.1f, 1.0f}}};
+  t->treeDistance = 800;
+  t->detailInstances = {{{0.5f, 0.1f, 0.5f}}};
+  t->detailObjectDistance = 500;
+  Frame();
+  EXPECT_EQ(renderer->LastTriangles() - bare, cone->TriangleCount()) << "only the near tree";
+  t->treeDistance = 2000;
+  t->detailObjectDistance = 700;
+  Frame();
+  EXPECT_EQ(renderer->LastTriangles() - bare, 3 * cone->TriangleCount());
 }
 
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {

@@ -91,6 +91,20 @@ TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
       ASSERT_NEAR(p.y, terrain->SampleHeight(p.x, p.z), 1e-3f);
     }
   }
+  // With back faces culled, every face must look up (ground) or out of its chunk (skirts).
+  for (const auto& c : chunks)
+    for (const auto& lod : c.lods) {
+      const Mesh& m = *lod;
+      const glm::vec3 centre = c.center - glm::vec3(100.0f, 5.0f, -50.0f);
+      for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+                        d = m.vertices[m.indices[i + 2]];
+        const glm::vec3 n = glm::cross(b - a, d - a);
+        glm::vec3 out = (a + b + d) / 3.0f - centre;
+        out.y = 0;
+        ASSERT_TRUE(n.y > 0 || glm::dot(n, out) > 0) << "face " << i / 3;
+      }
+    }
   int last = -1;
   for (float d : {0.0f, 300.0f, 800.0f, 2000.0f, 9000.0f}) {
     const int lod = terrain->LodFor(d);
@@ -101,6 +115,25 @@ TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
   EXPECT_EQ(last, Terrain::kLodLevels - 1);
   terrain->heightmapMaximumLOD = 2;
   EXPECT_EQ(terrain->LodFor(0.0f), 2) << "the quality setting caps the finest level";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerrainTest, GeneratedLayerWeightsFollowTheHeightsAndRideOnTheVertices) {
+  // Flat and low: sand (layer 2) everywhere; flat and high: snow (layer 3).
+  ASSERT_TRUE(terrain->SetHeights(3, std::vector<float>(9, 0.0f)));
+  EXPECT_GT(terrain->SplatAt(0.5f, 0.5f).b, 200);
+  EXPECT_EQ(terrain->Chunks()[0].lods[0]->colors[0], terrain->SplatAt(0, 0));
+  ASSERT_TRUE(terrain->SetHeights(3, std::vector<float>(9, 1.0f)));
+  EXPECT_GT(terrain->SplatAt(0.5f, 0.5f).a, 200) << "new heights, new weights";
+  EXPECT_GT(terrain->Chunks()[0].lods[0]->colors[0].a, 200);
+  // Weights given by scene data stay, whatever the heights do.
+  terrain->SetSplat(1, 1, {{0, 255, 0, 0}});
+  terrain->GenerateHeights(9, 4);
+  EXPECT_EQ(terrain->SplatAt(0.3f, 0.7f), glm::u8vec4(0, 255, 0, 0));
+  EXPECT_EQ(terrain->Chunks()[0].lods[0]->colors[5], glm::u8vec4(0, 255, 0, 0));
 }
 
 }  // namespace
