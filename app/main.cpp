@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/app/app_services.h"
@@ -19,6 +20,12 @@
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/render/window_runner.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image_registry.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 
 #include "scenes/custom_scene_manager.h"
@@ -33,8 +40,6 @@ using platform::app::LaunchOptions;
 
 // Says which flags were taken but do nothing yet; none of them fails the run.
 void NoteUnbuiltFeatures(const LaunchOptions& o) {
-  if (!o.headless) platform::log::Info("window mode is not built yet; running headless");
-  if (o.window) platform::log::Info("--window takes effect once window mode is built");
   if (o.level) platform::log::Info("--level takes effect once level start-up is built");
   if (o.autoplay || o.autoplayAll) platform::log::Info("--autoplay takes effect once the bot is built");
   if (o.ads) platform::log::Info("--ads takes effect once the ad simulator is built");
@@ -70,15 +75,52 @@ int Play(const LaunchOptions& o) {
   LaunchOptions::SetCurrent(o);
   NoteUnbuiltFeatures(o);
 
+  namespace render = platform::render;
+  std::unique_ptr<render::Window> window;
+  if (!o.headless) {
+    render::WindowOptions wo;
+    if (o.window) std::tie(wo.width, wo.height) = *o.window;
+    std::string error;
+    window = render::Window::Create(wo, &error);
+    if (!window) platform::log::Info("cannot open a window (" + error + "); running headless");
+  }
+  const bool windowed = window != nullptr;
+
   platform::World world;
   auto physics = platform::physics::PhysicsWorld::Install(world);
   platform::ui::UiSystem ui(world);
   using platform::audio::AudioSystem;
   AudioSystem audio(
-      world, AudioSystem::OpenBackend(o.headless ? AudioSystem::Output::Null : AudioSystem::Output::Device));
-  // Until the window lands every run is headless: input comes from the console alone.
-  platform::input::InputService input(world, {platform::input::InputService::Devices::None, {}});
+      world, AudioSystem::OpenBackend(windowed ? AudioSystem::Output::Device : AudioSystem::Output::Null));
+  using platform::input::InputService;
+  InputService input(world, {windowed ? InputService::Devices::Sdl : InputService::Devices::None, {}});
   platform::camera::SetAxisSource(&platform::input::Input::GetAxis);
+  // Pointer and touch events reach the UI after the input service has merged this frame's devices.
+  world.AddStage(platform::FrameStage::Input, [] {
+    platform::ui::EventSystem* events = platform::ui::EventSystem::Current();
+    if (!events) return;
+    for (const platform::input::PointerEvent& e : platform::input::Input::PointerEvents()) {
+      switch (e.phase) {
+        case platform::input::PointerPhase::Down:
+          events->PointerDown(e.id, e.position);
+          break;
+        case platform::input::PointerPhase::Move:
+          events->PointerMove(e.id, e.position);
+          break;
+        case platform::input::PointerPhase::Up:
+          events->PointerUp(e.id, e.position);
+          break;
+      }
+    }
+  });
+  auto renderer = windowed ? std::make_unique<render::Renderer>(world, *window)
+                           : std::make_unique<render::Renderer>(world);
+  renderer->SetImageSource(&platform::ui::FindImage);
+  renderer->SetUiSource([&ui, &input](glm::ivec2 pixels, platform::ui::DrawList& out) {
+    platform::ui::SetScreenSize(glm::vec2(pixels));
+    input.SetWindowSize(pixels.x, pixels.y);
+    out = ui.DrawListForFrame();  // copies into capacity kept from earlier frames
+  });
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.
@@ -98,9 +140,22 @@ int Play(const LaunchOptions& o) {
     }
     return game::GameDataToJson(*game::DataHandler::instance->data);
   });
+  platform::app::Console::SetScreenshotHook(
+      [&renderer](const std::filesystem::path& png) { return renderer->Screenshot(png); });
+  renderer->SetOverlaySource([&console](std::string& out) { out += console.Stats().Report().dump(1); });
+
   platform::app::Runner runner(world, console, o.frameSeconds);
   runner.SetFrameLimit(o.frameLimit);
+  std::unique_ptr<render::WindowRunner> windowRunner;
+  if (windowed) {
+    windowRunner = std::make_unique<render::WindowRunner>(world, *window, *renderer);
+    windowRunner->AddEventHandler([&input](const SDL_Event& e) { input.HandleEvent(e); });
+    // A scripted window run keeps the fixed frame time, so a script means the same in both modes.
+    if (script) windowRunner->SetFixedFrameTime(o.frameSeconds);
+    runner.SetFrameFunction([&windowRunner] { return windowRunner->RunOneFrame(); });
+  }
   const int code = runner.Run(script, scriptName);
+  platform::app::Console::SetScreenshotHook(nullptr);
   platform::prefs::Save();  // changes made by the last commands, after the last frame's flush
   return platform::log::ErrorCount() > 0 ? 1 : code;
 }
