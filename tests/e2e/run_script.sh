@@ -5,6 +5,7 @@
 # The .expect file, one entry a line:
 #   TEXT       a line of the output (stdout and stderr) must contain TEXT; entries match in order
 #   !TEXT      no line may contain TEXT
+#   =~ LO HI   the next value line ("= ...") after the last match must be a number from LO to HI
 #   @exit N    the exit code must be N (default 0)
 #   # ...      a comment; blank lines are skipped
 set -uo pipefail
@@ -40,6 +41,24 @@ while IFS= read -r entry || [ -n "$entry" ]; do
       for l in "${lines[@]}"; do
         if [[ "$l" == *"$banned"* ]]; then failures+=("unwanted line: $l"); fi
       done
+      ;;
+    "=~ "*)
+      read -r _ lo hi <<<"$entry"
+      found=0
+      while [ "$next" -lt "${#lines[@]}" ]; do
+        l="${lines[$next]}"
+        next=$((next + 1))
+        [[ "$l" == "= "* ]] || continue
+        if awk -v v="${l#= }" -v lo="$lo" -v hi="$hi" \
+          'BEGIN { exit !(v ~ /^-?[0-9.]+([eE][-+]?[0-9]+)?$/ && v + 0 >= lo + 0 && v + 0 <= hi + 0) }'; then
+          found=1
+        else
+          failures+=("value out of range $lo..$hi: $l")
+          found=2
+        fi
+        break
+      done
+      if [ "$found" -eq 0 ]; then failures+=("missing (in this order): a value from $lo to $hi"); fi
       ;;
     *)
       found=0

@@ -167,6 +167,18 @@ TEST_F(ControllerTest, TiltModeDeadZoneAccumulationAndRecentring) {
   input->SetGyroRate({0, 0, 0});
   Steps(2);
   EXPECT_NEAR(jet->roll, 0.3f, 1e-5f) << "tilt accumulates with no time factor";
+  EXPECT_NEAR(jet->pitch, 0.5f * 0.3f, 1e-5f);
+
+  input->SetKey(platform::input::key::kR, true);  // recentre: the phone's attitude now is level
+  Steps(1);
+  input->SetKey(platform::input::key::kR, false);
+  EXPECT_EQ(jet->roll, 0);
+  EXPECT_EQ(jet->pitch, 0);
+  Steps(100);  // the roll smoothing runs out its last motion
+  const glm::quat settled = jet->GetTransform().Rotation();
+  Steps(10);
+  EXPECT_NEAR(std::abs(glm::dot(jet->GetTransform().Rotation(), settled)), 1, 1e-6f)
+      << "a still phone after recentring leaves the jet flying straight";
 }
 
 TEST_F(ControllerTest, StartsTellListenersAndSetTheGear) {

@@ -1,0 +1,135 @@
+// The FlightTest scene with the player's jet and 10 more jets from the same template, all flown by
+// their controllers: the extra ones as AI craft whose stick the benchmark moves. Each iteration is one
+// frame of 0.02 s, so exactly one physics step plus the frame hooks (ground rays, effects, HUD). Counts
+// heap allocations per frame (operator new and Bullet's allocator) once the scene has settled.
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+
+#include "platform/app/alloc_counter.h"
+#include "platform/app/app_services.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/data/resources.h"
+#include "platform/data/scene_loader.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/ui_system.h"
+
+#include "flight/simple_air_plane_controller.h"
+#include "hud/ui_manager.h"
+#include "missions/game_manager.h"
+#include "scenes/register_types.h"
+
+namespace {
+
+void* CountedBullet(std::size_t size) {
+  platform::app::detail::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+
+// Bullet allocates through its own hook, not operator new: count those too, from the start.
+const bool gBulletHooked = [] {
+  btAlignedAllocSetCustom(CountedBullet, std::free);
+  return true;
+}();
+
+using namespace platform;
+using Jet = game::SimpleAirPlaneController;
+
+constexpr float kStep = 0.02f;
+constexpr int kExtraJets = 10;
+
+struct FlightScene {
+  World world;
+  std::unique_ptr<physics::PhysicsWorld> physicsWorld = physics::PhysicsWorld::Install(world);
+  ui::UiSystem ui{world};
+  audio::AudioSystem audio{world, audio::AudioSystem::OpenBackend(audio::AudioSystem::Output::Null)};
+  std::vector<Jet*> ai;
+  float time = 0;
+
+  FlightScene() {
+    physics::Layers::Reset();
+    Time::Reset();
+    SetContentDirectory(SKYLARK_CONTENT_DIR);
+    resources::ReleaseAll();
+    InstallSceneSource(world);
+    game::RegisterGameTypes();
+    Scene* scene = world.LoadSceneNow("FlightTest");
+    if (!scene) return;
+    world.SetActiveScene(*scene);
+    for (int i = 0; i < kExtraJets; ++i) {
+      SceneObject* o = Instantiate("Jets/Jet01");
+      if (!o) return;
+      // Side by side over the field, looping between 290 and about 540 m: clear of the hill and of
+      // each other, mostly inside the altimeter's reach.
+      o->GetTransform().localPosition = glm::vec3(-1350.0f + 300.0f * static_cast<float>(i), 290.0f, 400.0f);
+      Jet* jet = o->GetComponent<Jet>();
+      jet->isAI = true;
+      ai.push_back(jet);
+    }
+    game::UI_Manager::instance->acceleration->SetValue(110);
+    world.RunFrame(kStep);
+    world.RunFrame(kStep);
+    // The player waits on the runway on its wheels (throttle scaled to 0) rather than rolling into
+    // the hill while the others fly.
+    if (Jet* player = game::GameManager::instance ? game::GameManager::instance->playerJet.Get() : nullptr)
+      player->ChangeSpeedMultiplier(0);
+    for (Jet* jet : ai) {
+      jet->currentSpeed = 100;
+      jet->rb->isKinematic = true;
+      jet->rb->useGravity = false;
+    }
+  }
+
+  bool Ready() const { return ai.size() == kExtraJets && game::GameManager::instance; }
+
+  // The AI stick: each jet pulls through a loop, rocking its wings a little.
+  void Frame() {
+    time += kStep;
+    for (std::size_t i = 0; i < ai.size(); ++i) {
+      const float phase = static_cast<float>(i) * 0.7f;
+      ai[i]->inputH = 0.2f * std::sin(time * 2.0f + phase);
+      ai[i]->inputV = -0.5f;
+    }
+    world.RunFrame(kStep);
+  }
+};
+
+void BM_FlightFrame(benchmark::State& state) {
+  FlightScene scene;
+  if (!scene.Ready()) {
+    state.SkipWithError("the FlightTest scene or the jet template did not load");
+    return;
+  }
+  // A few seconds of flight: every tween, trail and contact buffer has its size.
+  for (int i = 0; i < 500; ++i)
+    scene.Frame();
+  const auto before = platform::app::AllocationCount();
+  double physicsMs = 0;
+  for (auto _ : state) {
+    scene.Frame();
+    physicsMs += scene.world.LastFrameTimings().physicsMs;
+  }
+  const auto allocations = platform::app::AllocationCount() - before;
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["physics_us"] = physicsMs * 1000.0 / frames;
+  int alive = 0;
+  for (Jet* jet : scene.ai)
+    alive += jet->planeIsDead ? 0 : 1;
+  state.counters["ai_alive"] = alive;
+  if (!platform::app::AllocationCounting()) state.SkipWithError("allocation counting is not linked in");
+  if (alive != kExtraJets) state.SkipWithError("an AI jet crashed, so the load is not the one measured");
+  if (allocations != 0) state.SkipWithError("a frame of the flight allocated on the heap once running");
+}
+BENCHMARK(BM_FlightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
