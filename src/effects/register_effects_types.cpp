@@ -1,15 +1,24 @@
 #include "effects/register_effects_types.h"
 
+#include "platform/physics/layer_mask_codec.h"
 #include "platform/render/register_render_types.h"
 #include "platform/render/render_codecs.h"
 
 #include "effects/bloom_effect.h"
 #include "effects/distortion.h"
+#include "effects/force_grass_distance_in_editor.h"
 #include "effects/glitch_effect.h"
+#include "effects/keep_on_surface.h"
 #include "effects/lense_dirt.h"
 #include "effects/look_up_script.h"
+#include "effects/pixel_map.h"
+#include "effects/place_on_surface_at_start.h"
 #include "effects/post_effects.h"
 #include "effects/radial_blur.h"
+#include "effects/shape_creator.h"
+#include "effects/spawn_in_area.h"
+#include "effects/terrain_quality_settings.h"
+#include "effects/tree_explosion.h"
 
 namespace game {
 
@@ -73,6 +82,37 @@ void RegisterEffectsTypes() {
       .Field("glitch", &PostEffects::glitch)
       .Field("glitchMat", &PostEffects::glitchMat)
       .Field("glitchProperty", &PostEffects::glitchProperty);
+
+  RegisterType<TerrainQualitySettings>("TerrainQualitySettings");
+  RegisterType<ForceGrassDistanceInEditor>("ForceGrassDistanceInEditor")
+      .Field("distance", &ForceGrassDistanceInEditor::distance)
+      .Field("terrain", &ForceGrassDistanceInEditor::terrain);
+  RegisterType<KeepOnSurface>("KeepOnSurface")
+      .Field("PivotOffset", &KeepOnSurface::PivotOffset)
+      .Field("RayOffset", &KeepOnSurface::RayOffset)
+      .Field("GroundLayer", &KeepOnSurface::GroundLayer);
+  RegisterType<PlaceOnSurfaceAtStart>("PlaceOnSurfaceAtStart")
+      .Field("PivotOffset", &PlaceOnSurfaceAtStart::PivotOffset)
+      .Field("RayOffset", &PlaceOnSurfaceAtStart::RayOffset)
+      .Field("GroundLayer", &PlaceOnSurfaceAtStart::GroundLayer);
+  RegisterType<SpawnInArea>("SpawnInArea")
+      .Field("SpawnMap", &SpawnInArea::SpawnMap)
+      .Field("Offset", &SpawnInArea::Offset)
+      .Field("AboveGround", &SpawnInArea::AboveGround)
+      .Field("TerrainOnly", &SpawnInArea::TerrainOnly)
+      .Op("RandomPositionOnTerrain", &SpawnInArea::RandomPositionOnTerrain);
+  RegisterType<TreeExplosion>("TreeExplosion")
+      .Field("BlastRange", &TreeExplosion::BlastRange)
+      .Field("BlastForce", &TreeExplosion::BlastForce)
+      .Field("DeadReplace", &TreeExplosion::DeadReplace)
+      .Field("Explosion", &TreeExplosion::Explosion)
+      .Op("Explode", &TreeExplosion::Explode);
+  RegisterType<ShapeCreator>("ShapeCreator")
+      .Field("meshFilter", &ShapeCreator::meshFilter)
+      .Field("shapes", &ShapeCreator::shapes)
+      .Field("showShapesList", &ShapeCreator::showShapesList)
+      .Field("handleRadius", &ShapeCreator::handleRadius)
+      .Op("UpdateMeshDisplay", &ShapeCreator::UpdateMeshDisplay);
 }
 
 }  // namespace game

@@ -708,6 +708,9 @@ void PhysicsWorld::Impl::WriteBack() {
       body.setAngularVelocity(btVector3(0, 0, 0));
       continue;
     }
+    const float maxSpin = b.rb->maxAngularVelocity;
+    const btVector3 spin = body.getAngularVelocity();
+    if (maxSpin >= 0.0f && spin.length() > maxSpin) body.setAngularVelocity(spin * (maxSpin / spin.length()));
     Transform& t = b.rb->Owner().GetTransform();
     t.SetPosition(position);
     t.SetRotation(rotation);

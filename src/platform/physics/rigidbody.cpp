@@ -1,5 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
+#include <cmath>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/hierarchy_pose.h"
@@ -93,6 +95,20 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
     return;
   record_->body->applyForce(ToBt(f), ToBt(worldPoint) - record_->body->getCenterOfMassPosition());
   record_->body->activate(true);
+}
+
+void Rigidbody::AddExplosionForce(float newtons, const glm::vec3& worldOrigin, float radius,
+                                  float upwardsModifier) {
+  if (!(radius > 0.0f) || !std::isfinite(newtons) || !std::isfinite(upwardsModifier) ||
+      !Accept(*this, worldOrigin, "explosion origin"))
+    return;
+  const glm::vec3 center = Owner().GetTransform().Position();
+  const float distance = glm::length(center - worldOrigin);
+  if (distance > radius) return;
+  glm::vec3 away = center - (worldOrigin - glm::vec3(0.0f, upwardsModifier, 0.0f));
+  // A body sitting on the blast point is thrown straight up.
+  away = glm::length(away) > 1e-6f ? glm::normalize(away) : glm::vec3(0.0f, 1.0f, 0.0f);
+  AddForce(away * (newtons * (1.0f - distance / radius)));
 }
 
 void Rigidbody::AddImpulse(const glm::vec3& j) {

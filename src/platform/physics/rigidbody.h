@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include <glm/glm.hpp>
 
@@ -49,6 +50,8 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
   std::uint32_t constraints = RigidbodyConstraints::kNone;  // RigidbodyConstraints bits
+  // rad/s; the spin a dynamic body keeps after each step is cut down to this. Unlimited by default.
+  float maxAngularVelocity = std::numeric_limits<float>::infinity();
 
   // m/s, world space. A kinematic body reports the velocity of its last move.
   glm::vec3 Velocity() const;
@@ -59,6 +62,11 @@ class Rigidbody : public Component {
   // Force in newtons for the next step (dynamic bodies only), at the centre of mass or at a world point.
   void AddForce(const glm::vec3& newtons);
   void AddForceAtPosition(const glm::vec3& newtons, const glm::vec3& worldPoint);
+  // Force of a blast at `worldOrigin` for the next step: `newtons` at the origin falling linearly to
+  // nothing at `radius` metres, pushing the centre of mass away from the origin moved down by
+  // `upwardsModifier` metres (a positive value lifts the body). Nothing beyond the radius.
+  void AddExplosionForce(float newtons, const glm::vec3& worldOrigin, float radius,
+                         float upwardsModifier = 0.0f);
   // Instant change of momentum in N·s at the centre of mass.
   void AddImpulse(const glm::vec3& newtonSeconds);
 

@@ -32,4 +32,17 @@ class RenderSettings : public Component, public Environment {
   }
 };
 
+// The device's graphics quality level, 0 (fastest) up; 2 until the app or a setting changes it.
+// Main thread only.
+inline int& QualityLevelSlot() {
+  static int level = 2;
+  return level;
+}
+inline int QualityLevel() {
+  return QualityLevelSlot();
+}
+inline void SetQualityLevel(int level) {
+  QualityLevelSlot() = level;
+}
+
 }  // namespace platform::render
