@@ -25,6 +25,8 @@ class RadialBlur : public platform::render::ImageEffect {
 
   void OnRenderImage(platform::render::RenderTexture& source,
                      platform::render::RenderTexture& destination) override;
+  // No smear and no grey leave the picture as it was (without a material it still reports itself).
+  bool PassesThrough() const override { return blurMaterial && blurAmount == 0 && grayAmount <= 0; }
 
  protected:
   void OnEnable() override;

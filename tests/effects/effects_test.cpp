@@ -137,6 +137,19 @@ TEST_F(EffectsTest, RadialBlurFeedsItsMaterialAndPassesThroughWithoutOne) {
   EXPECT_FLOAT_EQ(blur->blurMaterial->GetFloat("_EffectGrayAmount"), 1.0f);
   EXPECT_FLOAT_EQ(blur->blurMaterial->GetFloat("_EffectAmount"), 0.05f);
   EXPECT_EQ(blur->blurMaterial->GetInt("_Samples"), 6);
+
+  // Still, the pass is skipped; any smear or grey brings it back.
+  struct Case {
+    float blur, gray;
+    std::size_t passes;
+  };
+  for (const Case c :
+       {Case{0, 0, 0}, Case{0, -0.5f, 0}, Case{0.05f, 0, 1}, Case{0, 0.1f, 1}, Case{-0.05f, 0, 1}}) {
+    blur->blurAmount = c.blur;
+    blur->grayAmount = c.gray;
+    Frame();
+    EXPECT_EQ(passes.size(), c.passes) << "blur " << c.blur << " gray " << c.gray;
+  }
 }
 
 TEST_F(EffectsTest, SingleMaterialEffectsSwitchOffWithoutTheirMaterial) {

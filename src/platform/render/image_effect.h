@@ -14,6 +14,10 @@ class ImageEffect : public Component {
   // Graphics::Blit), give back every temporary image it took, keep neither image past the call, and
   // must not destroy or deactivate the camera's object.
   virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
+  // True while the effect would hand its picture on unchanged: the renderer then skips it, and with
+  // no other effect left draws the scene straight into the frame. Asked on the main thread, from the
+  // render stage, before OnRenderImage; it must not change any state.
+  virtual bool PassesThrough() const { return false; }
 };
 
 }  // namespace platform::render

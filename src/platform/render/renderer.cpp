@@ -100,7 +100,8 @@ void Renderer::Draw(RenderTexture& target, bool report) {
   effects_.clear();
   if (camera)
     for (const auto& c : camera->Owner().Components())
-      if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->IsActiveAndEnabled()) effects_.push_back(e);
+      if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->IsActiveAndEnabled() && !e->PassesThrough())
+        effects_.push_back(e);
 
   RenderTexture* scene = effects_.empty() ? &target : RenderTexture::GetTemporary(size_.x, size_.y, 24);
   if (window_) {
