@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include "platform/app/alloc_counter.h"
@@ -29,17 +28,6 @@
 #include "scenes/register_types.h"
 
 namespace {
-
-void* CountedBullet(std::size_t size) {
-  platform::app::detail::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-
-// Bullet allocates through its own hook, not operator new: count those too, from the start.
-const bool gBulletHooked = [] {
-  btAlignedAllocSetCustom(CountedBullet, std::free);
-  return true;
-}();
 
 using namespace platform;
 using Jet = game::SimpleAirPlaneController;

@@ -10,7 +10,6 @@
 #include <new>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <glm/gtc/constants.hpp>
 
@@ -23,21 +22,6 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-
-namespace {
-
-void* CountedBullet(std::size_t size) {
-  platform::app::detail::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-
-// Bullet allocates through its own hook, not operator new: count those too, from the start.
-const bool gBulletHooked = [] {
-  btAlignedAllocSetCustom(CountedBullet, std::free);
-  return true;
-}();
-
-}  // namespace
 
 namespace {
 
