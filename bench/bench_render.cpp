@@ -33,14 +33,7 @@ using namespace platform::render;
 
 // A HUD: panels, gauge bars and about 400 glyph-sized quads of text.
 void Hud(glm::ivec2 screen, ui::DrawList& out) {
-  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 c) {
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    out.vertices.push_back({a, {0, 0}, c});
-    out.vertices.push_back({{b.x, a.y}, {1, 0}, c});
-    out.vertices.push_back({b, {1, 1}, c});
-    out.vertices.push_back({{a.x, b.y}, {0, 1}, c});
-    out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
+  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 c) { out.AddQuad(a, b, c); };
   const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
   quad({20, 20}, {420, 90}, {10, 20, 40, 160});
   quad({w - 420, 20}, {w - 20, 90}, {10, 20, 40, 160});

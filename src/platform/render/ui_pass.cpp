@@ -124,14 +124,7 @@ void UiPass::DrawOverlay(std::string_view text, RenderTexture& target) {
   overlay_.Clear();
   const float w = static_cast<float>(stb_easy_font_width(buffer.data())) * kScale;
   const float h = static_cast<float>(stb_easy_font_height(buffer.data())) * kScale;
-  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 color) {
-    const auto base = static_cast<std::uint32_t>(overlay_.vertices.size());
-    overlay_.vertices.push_back({{a.x, a.y}, {0, 0}, color});
-    overlay_.vertices.push_back({{b.x, a.y}, {1, 0}, color});
-    overlay_.vertices.push_back({{b.x, b.y}, {1, 1}, color});
-    overlay_.vertices.push_back({{a.x, b.y}, {0, 1}, color});
-    overlay_.indices.insert(overlay_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
+  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 c) { overlay_.AddQuad(a, b, c); };
   quad({kMargin * 0.5f, kMargin * 0.5f}, {kMargin * 1.5f + w, kMargin * 1.5f + h}, {0, 0, 0, 170});
   for (int q = 0; q < n; ++q) {
     const EasyVertex& a = quads[static_cast<std::size_t>(q * 4)];

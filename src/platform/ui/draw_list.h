@@ -35,6 +35,16 @@ struct DrawList {
     indices.clear();
     commands.clear();
   }
+  // Appends the vertices and indices of an axis-aligned rectangle from `min` to `max` (pixels), uv 0..1;
+  // the caller adds or extends the command that draws it.
+  void AddQuad(glm::vec2 min, glm::vec2 max, glm::u8vec4 color) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back({min, {0, 0}, color});
+    vertices.push_back({{max.x, min.y}, {1, 0}, color});
+    vertices.push_back({max, {1, 1}, color});
+    vertices.push_back({{min.x, max.y}, {0, 1}, color});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
 };
 
 // A CPU-side picture the UI draws from (a font atlas or a sprite sheet). The renderer uploads it

@@ -22,14 +22,7 @@ const std::filesystem::path kGolden = SKYLARK_SOURCE_DIR "/tests/platform/render
 
 // A panel with a border and a row of glyph-like bars, as the HUD would send.
 void HandMadeUi(glm::ivec2 screen, ui::DrawList& out) {
-  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 c) {
-    const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    out.vertices.push_back({a, {0, 0}, c});
-    out.vertices.push_back({{b.x, a.y}, {1, 0}, c});
-    out.vertices.push_back({b, {1, 1}, c});
-    out.vertices.push_back({{a.x, b.y}, {0, 1}, c});
-    out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
+  auto quad = [&](glm::vec2 a, glm::vec2 b, glm::u8vec4 c) { out.AddQuad(a, b, c); };
   const float w = static_cast<float>(screen.x);
   quad({6, 6}, {w * 0.45f, 30}, {20, 30, 60, 180});
   quad({6, 6}, {w * 0.45f, 8}, {255, 200, 40, 255});
