@@ -33,3 +33,15 @@ void GameManager::LevelFailedSequence() {
 }
 
 }  // namespace game
+
+namespace game {
+
+// Filled in by the level-session work.
+void GameManager::OnStart() {}
+void GameManager::OnFrame() {}
+void GameManager::LevelCompleteSequence() {}
+void GameManager::CheckComplete() {}
+void GameManager::ShowRewardedCashX2() {}
+void GameManager::TakeOff() {}
+
+}  // namespace game

@@ -1,15 +1,43 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
+#include "platform/timeline/timeline_player.h"
+#include "platform/ui/text.h"
 
 namespace game {
 
-// One mission of a level: for now where the jet starts.
+// One level's mission: where and how the jet starts, the briefing, the countdown, the star count.
 class Mission : public platform::Component {
  public:
+  enum class FlightType : std::int32_t { AirBorn = 0, TakeOff = 1, Race = 2 };
+
+  FlightType flightType = FlightType::AirBorn;
   platform::Ref<platform::SceneObject> startPosition;  // pose the jet is put at when the mission starts
+  float startSpeed = 0;
+  bool startAirborn = true;
+  std::string breafingText;
+  int gainedStars = 0;  // this attempt's stars
+  bool hasATimer = false;
+  float missionDuration = 0;
+  platform::Ref<platform::ui::Text> timerText;
+  bool stopTimer = false;
+  bool hasTutorial = false;
+  platform::Ref<platform::SceneObject> theTutorial;
+  std::vector<platform::Ref<platform::SceneObject>> thingsToDissable;
+  platform::Ref<platform::timeline::TimelinePlayer> _director;  // intro cut-scene, may be empty
+
+  void MissionStart();
+  void CollectStar(int star);
+  void StopMissionTimer() { stopTimer = true; }
+  void ResumeMissionTimer() { stopTimer = false; }
+  void MissionFailed();
+  void UpdateTimerDisplay(float time);
 };
 
 }  // namespace game

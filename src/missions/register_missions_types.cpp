@@ -3,8 +3,6 @@
 #include "platform/data/field_codec.h"
 
 #include "flight/simple_air_plane_controller.h"
-#include "missions/check_points.h"
-#include "missions/collectables.h"
 #include "missions/game_manager.h"
 #include "missions/mission.h"
 
@@ -20,8 +18,6 @@ void RegisterMissionsTypes() {
       .Field("crashExplosion", &GameManager::crashExplosion)
       .Field("radialBlur", &GameManager::radialBlur)
       .Op("LevelFailedSequence", &GameManager::LevelFailedSequence);
-  platform::RegisterType<CheckPoints>("CheckPoints");
-  platform::RegisterType<Collectables>("Collectables");
   platform::RegisterType<Mission>("Mission").Field("startPosition", &Mission::startPosition);
 }
 

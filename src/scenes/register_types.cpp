@@ -13,6 +13,7 @@
 #include "effects/register_effects_types.h"
 #include "flight/register_flight_types.h"
 #include "hud/register_hud_types.h"
+#include "missions/register_level_object_types.h"
 #include "missions/register_missions_types.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
@@ -87,6 +88,7 @@ void RegisterGameTypes() {
   RegisterFlightTypes();
   RegisterHudTypes();
   RegisterMissionsTypes();
+  RegisterLevelObjectTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+// The speed gauge of the play panel: a label in km/h and a needle between two angles.
+class SpeedoMeter : public platform::Component {
+ public:
+  float maxSpeed = 0;
+  float minSpeedArrowAngle = 0;  // degrees
+  float maxSpeedArrowAngle = 0;  // degrees
+  platform::Ref<platform::ui::Text> speedLabel;
+  platform::Ref<platform::SceneObject> arrow;
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  float speed = 0;
+};
+
+}  // namespace game
