@@ -109,6 +109,19 @@ TEST_F(SpinWheelTest, PaidSpinCostsOneAndLandsWhereItsAngleSays) {
   EXPECT_EQ(slot.Child(1)->GetComponent<platform::ui::Text>()->text, "cash");
 }
 
+TEST_F(SpinWheelTest, HidingTheWheelMidSpinLandsThePaidSpin) {
+  Build(8, {6});
+  wheel->SpinTheWheel();
+  Seconds(1.0f);
+  wheel->Owner().SetActive(false);
+  EXPECT_FALSE(wheel->spinning);
+  ASSERT_EQ(wheel->prizesToClaim.size(), 1u);
+  EXPECT_EQ(wheel->prizesToClaim[0].rewardAmount, 700);
+  EXPECT_NEAR(wheel->GetTransform().LocalEulerAngles().z, 270.0f, 0.01f);
+  wheel->Owner().SetActive(true);
+  EXPECT_TRUE(wheel->spinButton->interactable);
+}
+
 TEST_F(SpinWheelTest, WithoutSpinsTheControlIsOffAndASpinReportsIt) {
   Build(8, {}, 0);
   EXPECT_FALSE(wheel->spinButton->interactable);
