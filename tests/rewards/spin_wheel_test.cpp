@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/scene_loader.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/text.h"
 
@@ -57,6 +58,27 @@ class SpinWheelTest : public RewardsFixture {
   }
   int Spins() const { return handler->GetData("spins"); }
 };
+
+TEST_F(SpinWheelTest, SceneDataDescribesPrizesAndCurves) {
+  const auto wheelJson = [](const char* extra) {
+    return platform::Json::parse(std::string(R"({"name": "W", "components": [{"type": "SpinWheel",
+        "prizesCurve": ["Linear", "OutCubic"],
+        "prizes": [{"itemID": "cash", "cunsumable": true, "isJet": false, "rewardAmount": 250})") +
+                                 extra + "]}]}");
+  };
+  std::string error;
+  auto tree = platform::BuildObjectTree(wheelJson(""), "test", &error);
+  ASSERT_TRUE(tree) << error;
+  const SpinWheel* w = tree->GetComponent<SpinWheel>();
+  ASSERT_EQ(w->prizes.size(), 1u);
+  EXPECT_EQ(w->prizes[0].rewardAmount, 250);
+  EXPECT_FALSE(w->prizes[0].isJet);
+  EXPECT_EQ(w->prizesCurve[1], platform::tween::Ease::OutCubic);
+
+  EXPECT_FALSE(platform::BuildObjectTree(wheelJson(R"(, {"itemID": "gold", "amount": 5})"), "test", &error));
+  EXPECT_NE(error.find("prizes"), std::string::npos) << error;
+  EXPECT_NE(error.find("amount"), std::string::npos) << error;
+}
 
 TEST_F(SpinWheelTest, AnglePerItemUsesWholeDegreesAndSurvivesNoPrizes) {
   const struct {
