@@ -51,10 +51,11 @@ class SpinWheelTest : public RewardsFixture {
     wheel->OnInsufficentTags.AddListener([this] { ++insufficient; });
     Frames(1);
   }
-  void SpinToEnd() {
-    for (int f = 0; f < 60 * 10 && wheel->spinning; ++f)
+  void SpinToEnd() { SpinToEndOf(*wheel); }
+  void SpinToEndOf(const SpinWheel& w) {
+    for (int f = 0; f < 60 * 10 && w.spinning; ++f)
       Frames(1);
-    ASSERT_FALSE(wheel->spinning);
+    ASSERT_FALSE(w.spinning);
   }
   int Spins() const { return handler->GetData("spins"); }
 };
@@ -78,6 +79,27 @@ TEST_F(SpinWheelTest, SceneDataDescribesPrizesAndCurves) {
   EXPECT_FALSE(platform::BuildObjectTree(wheelJson(R"(, {"itemID": "gold", "amount": 5})"), "test", &error));
   EXPECT_NE(error.find("prizes"), std::string::npos) << error;
   EXPECT_NE(error.find("amount"), std::string::npos) << error;
+}
+
+TEST_F(SpinWheelTest, TheWheelTemplateIsWiredAndSpinsFromItsButton) {
+  handler->IncreamentData("spins", 2 - Spins());
+  platform::SceneObject* panel = platform::Instantiate("UI/SpinWheelPanel");
+  ASSERT_NE(panel, nullptr);
+  Frames(1);
+  SpinWheel* w = SpinWheel::Instance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FLOAT_EQ(w->anglePerItem, 45.0f);
+  ASSERT_EQ(w->collectedRewards.size(), static_cast<std::size_t>(SpinWheel::kStackLimit));
+  EXPECT_EQ(w->spinCount->text, "2");
+  ASSERT_TRUE(w->spinButton->Press());
+  EXPECT_TRUE(w->spinning);
+  EXPECT_EQ(Spins(), 1);
+  SpinToEndOf(*w);
+  EXPECT_EQ(w->itemNumber, 3);  // the starting save scripts the first spins
+  EXPECT_TRUE(w->ClaimBtn->Owner().ActiveSelf());
+  ASSERT_TRUE(w->ClaimBtn->Press());
+  EXPECT_TRUE(w->prizesToClaim.empty());
+  EXPECT_NE(Panel(), nullptr);
 }
 
 TEST_F(SpinWheelTest, AnglePerItemUsesWholeDegreesAndSurvivesNoPrizes) {
