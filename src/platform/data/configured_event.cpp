@@ -1,13 +1,23 @@
 #include "platform/data/configured_event.h"
 
+#include <span>
+
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
 
 namespace platform {
 
 void ConfiguredEvent::Invoke() {
-  // Copy: a binding's operation may rewire this very event.
-  const std::vector<Binding> current = bindings;
+  // Moved aside, not copied (a copy allocates every press): a binding's operation may rewire this very
+  // event, and then the new wiring wins over the one being run.
+  std::vector<Binding> current = std::move(bindings);
+  bindings.clear();
+  RunBindings(current);
+  if (bindings.empty()) bindings = std::move(current);
+  listeners_.Invoke();
+}
+
+void ConfiguredEvent::RunBindings(const std::vector<Binding>& current) {
   for (const Binding& b : current) {
     SceneObject* target = b.target.Get();
     if (!target) continue;  // its object died with its scene
@@ -32,12 +42,11 @@ void ConfiguredEvent::Invoke() {
       continue;
     }
     Json result;
-    std::vector<Json> args;
-    if (!b.argument.is_null()) args.push_back(b.argument);
+    const std::span<const Json> args =
+        b.argument.is_null() ? std::span<const Json>() : std::span<const Json>(&b.argument, 1);
     if (std::string err = op->call(*comp, args, WorldResolver(), result); !err.empty())
       log::Error("event binding " + b.type + "." + b.operation + " on " + target->Path() + ": " + err);
   }
-  listeners_.Invoke();
 }
 
 Json Codec<ConfiguredEvent>::ToJson(const ConfiguredEvent& e) {

@@ -31,6 +31,8 @@ class ConfiguredEvent {
   bool Empty() const { return bindings.empty() && !listeners_.HasListeners(); }
 
  private:
+  void RunBindings(const std::vector<Binding>& current);
+
   Event<> listeners_;
 };
 
