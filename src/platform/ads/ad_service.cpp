@@ -266,7 +266,7 @@ std::string AdService::StatusJson() const {
   j["fillRate"] = settings_.fillRate;
   j["loadDelay"] = settings_.loadDelaySeconds;
   j["pendingLoads"] = loads_.size();
-  j["showing"] = showing_ ? FormatName(showing_->Format()) : nullptr;
+  j["showing"] = showing_ ? nlohmann::json(FormatName(showing_->Format())) : nlohmann::json(nullptr);
   j["secondsLeft"] = showing_ ? std::max(0.0f, secondsLeft_) : 0.0f;
   int onScreen = 0;
   for (const auto& w : banners_)
