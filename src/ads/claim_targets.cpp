@@ -2,6 +2,9 @@
 
 #include "platform/core/log.h"
 
+#include "rewards/persistence_canvas.h"
+#include "rewards/spin_wheel.h"
+#include "state/data_handler.h"
 #include "state/runtime_resources.h"
 
 namespace game::claim_targets {
@@ -13,12 +16,19 @@ Overrides& CurrentOverrides() {
 
 void ShowReward(const Rewards& reward) {
   if (const auto& f = CurrentOverrides().showReward) return f(reward);
-  platform::log::Info("reward claim: no reward canvas yet; would show the reward " + reward.rewardId);
+  if (PersistenceCanvas* canvas = PersistenceCanvas::Instance.Get()) return canvas->ShowReward(&reward);
+  platform::log::Info("reward claim: no reward canvas in this scene; the reward " + reward.rewardId +
+                      " is granted but not shown");
 }
 
 void SpinTheWheelFree() {
   if (const auto& f = CurrentOverrides().spinTheWheelFree) return f();
-  platform::log::Info("reward claim: no lucky wheel yet; would start a free spin");
+  if (SpinWheel* wheel = SpinWheel::Instance()) return wheel->SpinTheWheelFree();
+  // The player watched the whole video: without a wheel to spin, the spin is kept in the wallet.
+  if (DataHandler* handler = DataHandler::instance.Get()) {
+    handler->IncreamentData("spins", 1);
+    platform::log::Info("reward claim: no lucky wheel in this scene; the free spin went to the wallet");
+  }
 }
 
 void AddFule(int units) {
