@@ -26,7 +26,7 @@ class PhysicsService {
 // Points in the frame where platform services run (see frame order in world.cpp).
 enum class FrameStage {
   Input,           // window events or script commands, before time advances
-  AfterSequences,  // tweens
+  AfterSequences,  // tweens, then ad SDK callbacks queued for the main thread
   AfterLateFrame,  // camera system
   Audio,           // audio listener and channels
   Render,          // 3D scene, image effects, UI
