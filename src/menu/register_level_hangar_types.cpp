@@ -4,10 +4,13 @@
 
 #include "menu/base_panel.h"
 #include "menu/chapter_button.h"
+#include "menu/jet_selection.h"
+#include "menu/jet_selection_button.h"
 #include "menu/level_button.h"
 #include "menu/level_selection.h"
 #include "menu/register_menu_types.h"
 #include "menu/swipe_controller.h"
+#include "menu/swipe_jets.h"
 
 namespace game {
 
@@ -63,6 +66,48 @@ void RegisterLevelSelection() {
       .Op("BarToOpen", &SwipeController::BarToOpen);
 }
 
+void RegisterHangar() {
+  RegisterType<JetSelection, BasePanel>("JetSelection")
+      .Field("jetButton", &JetSelection::jetButton)
+      .Field("jets", &JetSelection::jets)
+      .Property("jetData",
+                [](JetSelection& p) {
+                  return p.jetData ? Json{{"jetName", p.jetData->jetName.value_or("")},
+                                          {"unlocked", p.jetData->unlocked},
+                                          {"bought", p.jetData->bought},
+                                          {"jetNumber", p.jetData->jetNumber}}
+                                   : Json(nullptr);
+                })
+      .Field("selectedJet_Index", &JetSelection::selectedJet_Index)
+      .Field("selectJetButtton", &JetSelection::selectJetButtton)
+      .Field("playButton", &JetSelection::playButton)
+      .Field("getJetButton", &JetSelection::getJetButton)
+      .Field("getJetByAdButton", &JetSelection::getJetByAdButton)
+      .Field("cashInHand", &JetSelection::cashInHand)
+      .Field("currentSelected", &JetSelection::currentSelected)
+      .Field("buyWithAdBtn", &JetSelection::buyWithAdBtn)
+      .Field("backButton", &JetSelection::backButton)
+      .Op("Open", &JetSelection::Open)
+      .Op("Close", &JetSelection::Close)
+      .Op("SelectJet", &JetSelection::SelectJet)
+      .Op("PurchaseJet", &JetSelection::PurchaseJet);
+  RegisterType<JetSelectionButton>("JetSelectionButton")
+      .Field("jetName", &JetSelectionButton::jetName)
+      .Field("priceText", &JetSelectionButton::priceText)
+      .Field("titleText", &JetSelectionButton::titleText)
+      .Field("priceTag", &JetSelectionButton::priceTag)
+      .Field("lockImg", &JetSelectionButton::lockImg)
+      .Field("owned", &JetSelectionButton::owned)
+      .Field("selectionSprite", &JetSelectionButton::selectionSprite)
+      .Field("button", &JetSelectionButton::button)
+      .Field("jetIndex", &JetSelectionButton::jetIndex)
+      .Field("jetType", &JetSelectionButton::jetType);
+  RegisterType<SwipeJets>("SwipeJets")
+      .Field("scrollBar", &SwipeJets::scrollBar)
+      .Field("scroll_pos", &SwipeJets::scroll_pos)
+      .Field("pos", &SwipeJets::pos);
+}
+
 }  // namespace
 
 void RegisterLevelHangarTypes() {
@@ -72,6 +117,7 @@ void RegisterLevelHangarTypes() {
   // The panels inherit BasePanel's fields and operations, so it must be registered first.
   RegisterMenuTypes();
   RegisterLevelSelection();
+  RegisterHangar();
 }
 
 }  // namespace game
