@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 
 #include "menu/chapter_button.h"
+#include "menu/menu_pannel.h"
 #include "menu/swipe_controller.h"
 #include "state/data_handler.h"
 
@@ -32,6 +33,7 @@ void LevelSelection::OnCreate() {
 }
 
 void LevelSelection::OnDestroyed() {
+  if (auto* b = backButton.Get()) b->onClick.RemoveListener(backToken_);
   if (instance.Get() == this) instance.Reset();
 }
 
@@ -50,6 +52,11 @@ void LevelSelection::OnDisable() {
 
 void LevelSelection::OnStart() {
   BasePanel::OnStart();
+  // The panel stack lives outside this panel's template, so its back button is connected here.
+  if (auto* b = backButton.Get())
+    backToken_ = b->onClick.AddListener([] {
+      if (auto* stack = MenuPannel::instance.Get()) stack->RemoveQueue();
+    });
   for (std::size_t i = 0; i < chapters.size(); ++i) {
     ChapterButton* page = chapters[i].Get();
     auto saved = SavedChapter(static_cast<int>(i));

@@ -4,6 +4,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
 
 #include "menu/base_panel.h"
 #include "state/runtime_resources.h"
@@ -21,6 +22,7 @@ class LevelSelection : public BasePanel {
   platform::Ref<BasePanel> jetSelection;               // the hangar, pushed when a level is tapped
   LevelInfo levelInfo;                                 // the level last prepared or tapped
   std::vector<platform::Ref<ChapterButton>> chapters;  // page i shows saved chapter i
+  platform::Ref<platform::ui::Button> backButton;      // closes the panel (the panel stack's back)
 
   void Open() override;
   // Makes page `chapterIndex` (1-based) the selected chapter and refreshes it.
@@ -35,6 +37,7 @@ class LevelSelection : public BasePanel {
 
  private:
   platform::Event<int>::Token pageToken_ = 0;
+  platform::Event<>::Token backToken_ = 0;
 };
 
 }  // namespace game

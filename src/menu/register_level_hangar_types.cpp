@@ -30,6 +30,7 @@ void RegisterLevelSelection() {
   RegisterType<LevelSelection, BasePanel>("LevelSelection")
       .Field("jetSelection", &LevelSelection::jetSelection)
       .Field("chapters", &LevelSelection::chapters)
+      .Field("backButton", &LevelSelection::backButton)
       .Property("levelInfo", [](LevelSelection& p) { return LevelInfoJson(p.levelInfo); })
       .Op("Open", &LevelSelection::Open)
       .Op("Close", &LevelSelection::Close)

@@ -108,6 +108,14 @@ TEST_F(JetSelectionTest, FromALevelOnlyItsCategoryIsListedAndTheLastOfThemShown)
   EXPECT_FALSE(Shown(hangar->selectJetButtton));
   EXPECT_FALSE(Shown(hangar->getJetButton));
   EXPECT_EQ(handler->data->selectedJetIndex, 1);
+
+  // Back from the hangar to the level pages, and from there to the menu.
+  ASSERT_TRUE(hangar->backButton->Press());
+  EXPECT_FALSE(hangar->active);
+  EXPECT_TRUE(levels->active);
+  ASSERT_TRUE(levels->backButton->Press());
+  EXPECT_FALSE(levels->active);
+  EXPECT_TRUE(stack->active);
 }
 
 TEST_F(JetSelectionTest, FromTheMenuEveryJetIsListed) {
