@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 
+#include "menu/jet_selection.h"
 #include "rewards/persistence_canvas.h"
 #include "rewards/spin_wheel.h"
 #include "state/data_handler.h"
@@ -38,12 +39,15 @@ void AddFule(int units) {
 
 std::string HangarJetName() {
   if (const auto& f = CurrentOverrides().hangarJetName) return f();
-  platform::log::Info("reward claim: no hangar yet; no jet to unlock");
+  if (JetSelection* hangar = JetSelection::instance.Get(); hangar && hangar->jetData)
+    return hangar->jetData->jetName.value_or("");
+  platform::log::Info("reward claim: no hangar in this scene; no jet to unlock");
   return {};
 }
 
 void ReselectHangarJet() {
-  if (const auto& f = CurrentOverrides().reselectHangarJet) f();
+  if (const auto& f = CurrentOverrides().reselectHangarJet) return f();
+  if (JetSelection* hangar = JetSelection::instance.Get()) hangar->SelectJet(hangar->selectedJet_Index);
 }
 
 }  // namespace game::claim_targets
