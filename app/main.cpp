@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -46,6 +48,18 @@ void NoteUnbuiltFeatures(const LaunchOptions& o) {
   if (o.autoplay || o.autoplayAll) platform::log::Info("--autoplay takes effect once the bot is built");
 }
 
+// True when a script file has a screenshot command: only then does a headless run pay for a GL context.
+bool ScriptTakesPictures(const std::optional<std::string>& script) {
+  if (!script || *script == "-") return false;
+  std::ifstream in(*script);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 10, "screenshot") == 0) return true;
+  }
+  return false;
+}
+
 int Play(const LaunchOptions& o) {
   std::ifstream file;
   std::istream* script = nullptr;
@@ -86,6 +100,18 @@ int Play(const LaunchOptions& o) {
     if (!window) platform::log::Info("cannot open a window (" + error + "); running headless");
   }
   const bool windowed = window != nullptr;
+  // A headless run that takes pictures draws them offscreen, only when asked; without GL it keeps the
+  // null renderer, whose screenshot answer says so.
+  std::unique_ptr<render::Window> pictures;
+  if (o.headless && ScriptTakesPictures(o.script)) {
+    render::WindowOptions wo;
+    if (o.window) std::tie(wo.width, wo.height) = *o.window;
+    wo.offscreen = true;
+    wo.vsync = false;
+    std::string error;
+    pictures = render::Window::Create(wo, &error);
+    if (!pictures) platform::log::Info("no offscreen GL for screenshots (" + error + ")");
+  }
 
   platform::World world;
   auto physics = platform::physics::PhysicsWorld::Install(world);
@@ -114,8 +140,10 @@ int Play(const LaunchOptions& o) {
       }
     }
   });
-  auto renderer = windowed ? std::make_unique<render::Renderer>(world, *window)
-                           : std::make_unique<render::Renderer>(world);
+  auto renderer =
+      windowed   ? std::make_unique<render::Renderer>(world, *window)
+      : pictures ? std::make_unique<render::Renderer>(world, *pictures, render::Renderer::Drawing::OnRequest)
+                 : std::make_unique<render::Renderer>(world);
   renderer->SetImageSource(&platform::ui::FindImage);
   renderer->SetUiSource([&ui, &input](glm::ivec2 pixels, platform::ui::DrawList& out) {
     platform::ui::SetScreenSize(glm::vec2(pixels));

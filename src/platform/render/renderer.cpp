@@ -29,7 +29,8 @@ Renderer::Renderer(World& world, glm::ivec2 headlessSize) : world_(world), size_
   gCurrent = this;
 }
 
-Renderer::Renderer(World& world, Window& window) : world_(world), window_(&window) {
+Renderer::Renderer(World& world, Window& window, Drawing drawing)
+    : world_(world), window_(&window), drawing_(drawing) {
   gpu::SetActive(true);
   // Anything cached by an earlier context or a headless run is of no use to this one.
   Shader::ReleaseAll();
@@ -83,6 +84,15 @@ void Renderer::RunEffects(RenderTexture& scene, RenderTexture& frame) {
 void Renderer::RenderFrame() {
   if (window_) size_ = window_->DrawableSize();
   size_ = glm::max(size_, glm::ivec2(1));
+  if (drawing_ == Drawing::OnRequest) {
+    // Nothing is drawn until a picture is asked for; the UI still lays out for this frame's size.
+    uiList_.Clear();
+    if (uiSource_) uiSource_(size_, uiList_);
+    lastDrawCalls_ = 0;
+    lastTriangles_ = 0;
+    app::ReportRenderCounts(0, 0);
+    return;
+  }
   if (window_) {
     if (!screen_ || screen_->Width() != size_.x || screen_->Height() != size_.y)
       screen_ = RenderTexture::ForWindow(size_.x, size_.y);

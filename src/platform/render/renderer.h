@@ -40,8 +40,12 @@ class Renderer {
 
   // The null renderer; `headlessSize` is the picture size effects see.
   explicit Renderer(World& world, glm::ivec2 headlessSize = {1280, 720});
+  // When a GL renderer draws: every frame into the window, or only when a picture is asked for
+  // (Screenshot, ReadPixels), for headless runs that keep their speed between pictures.
+  enum class Drawing { EveryFrame, OnRequest };
+
   // Draws into `window`'s context, which must outlive the renderer.
-  Renderer(World& world, Window& window);
+  Renderer(World& world, Window& window, Drawing drawing = Drawing::EveryFrame);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -50,6 +54,7 @@ class Renderer {
   static Renderer* Current();
 
   bool HasGpu() const { return window_ != nullptr; }
+  bool DrawsOnRequest() const { return drawing_ == Drawing::OnRequest; }
   glm::ivec2 FrameSize() const { return size_; }
 
   void SetUiSource(UiSource source) { uiSource_ = std::move(source); }
@@ -78,6 +83,7 @@ class Renderer {
 
   World& world_;
   Window* window_ = nullptr;
+  Drawing drawing_ = Drawing::EveryFrame;
   World::StageToken stage_ = 0;
   glm::ivec2 size_{0, 0};
   std::unique_ptr<RenderTexture> frame_;   // offscreen picture: headless frames, screenshots

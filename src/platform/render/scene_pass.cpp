@@ -143,6 +143,12 @@ std::shared_ptr<Texture> CloudNoise() {
 ScenePass::ScenePass() {
   sky_.SetTexture("u_noise", CloudNoise());
   shadowQuad_ = meshes::PlaneGrid(1.0f, 1.0f);
+  // Grids in the xz plane, turned to lie in clip space's xy.
+  skyGrid_ = meshes::PlaneGrid(2.0f, 2.0f, 32, 18);
+  sunQuad_ = meshes::PlaneGrid(2.0f, 2.0f);
+  for (Mesh* m : {&skyGrid_, &sunQuad_})
+    for (glm::vec3& v : m->vertices)
+      v = {v.x, v.z, 0.0f};
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &spriteVao_);
   glGenBuffers(1, &spriteVbo_);
@@ -283,7 +289,7 @@ void ScenePass::DrawItems(bool transparent) {
   glBindVertexArray(0);
 }
 
-void ScenePass::DrawSky(RenderTexture& target) {
+void ScenePass::DrawSky() {
   const Environment& env = RenderSettings::Current();
   sky_.SetVector("u_skyTop", glm::vec4(env.skyTop, 0));
   sky_.SetVector("u_skyHorizon", glm::vec4(env.skyHorizon, 0));
@@ -291,27 +297,41 @@ void ScenePass::DrawSky(RenderTexture& target) {
   sky_.SetFloat("u_cloudCover", env.cloudCover);
   sky_.SetFloat("u_cloudHeight", env.cloudHeight);
   sky_.SetFloat("u_time", static_cast<float>(Time::GameTime()) * env.cloudSpeed);
-  // The sky has no detail a quarter-size picture loses, and costs a sixteenth as much there.
-  const int w = std::max(1, target.Width() / 4), h = std::max(1, target.Height() / 4);
-  if (!skyImage_ || skyImage_->Width() != w || skyImage_->Height() != h)
-    skyImage_ = std::make_unique<RenderTexture>(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, skyImage_->Framebuffer());
-  glViewport(0, 0, w, h);
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque meshes at the far plane: covered pixels fail the depth test unshaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  const glm::mat4 invViewProj = glm::inverse(viewProj_);
   if (gl::UseMaterial(sky_, 0)) {
     const Shader& s = *sky_.GetShader();
     SetFrameUniforms(s, 0);
-    SetUniform(s, 0, "u_invViewProj", glm::inverse(viewProj_));
-    gl::DrawFullscreenTriangle();
+    SetUniform(s, 0, "u_invViewProj", invViewProj);
+    BindMesh(skyGrid_, scratch_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyGrid_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    gpu::CountDraw(skyGrid_.TriangleCount());
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
-  glViewport(0, 0, target.Width(), target.Height());
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  skyUpscale_.SetMainTexture(skyImage_.get());
-  if (gl::UseMaterial(skyUpscale_, 0)) gl::DrawFullscreenTriangle();
+  // The sun's disc, on a square around it that reaches as far as its glow shows (about 10 degrees).
+  const glm::vec4 clip = viewProj_ * glm::vec4(sunDir_, 0.0f);
+  if (clip.w > 1e-4f && gl::UseMaterial(sun_, 0)) {
+    const glm::vec2 center = glm::vec2(clip) / clip.w;
+    const float reach = std::tan(glm::radians(10.0f));
+    const glm::vec2 half(reach * proj_[0][0], reach * proj_[1][1]);
+    if (std::abs(center.x) < 1.0f + half.x && std::abs(center.y) < 1.0f + half.y) {
+      const Shader& s = *sun_.GetShader();
+      SetFrameUniforms(s, 0);
+      SetUniform(s, 0, "u_invViewProj", invViewProj);
+      if (int l = s.Location(0, "u_center"); l >= 0) glUniform2f(l, center.x, center.y);
+      if (int l = s.Location(0, "u_halfSize"); l >= 0) glUniform2f(l, half.x, half.y);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      BindMesh(sunQuad_, scratch_);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sunQuad_.indices.size()), GL_UNSIGNED_INT, nullptr);
+      gpu::CountDraw(sunQuad_.TriangleCount());
+      glDisable(GL_BLEND);
+    }
+  }
+  glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }
 
@@ -541,7 +561,7 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   });
   UploadInstances();
   DrawItems(false);
-  DrawSky(target);
+  DrawSky();
   DrawBlobShadows();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

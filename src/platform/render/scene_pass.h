@@ -42,7 +42,7 @@ class ScenePass {
   void CollectMeshes();
   void CollectTerrainObjects();
   void DrawItems(bool transparent);
-  void DrawSky(RenderTexture& target);
+  void DrawSky();
   void DrawTerrain();
   void DrawBlobShadows();
   void DrawSprites();
@@ -71,8 +71,9 @@ class ScenePass {
   std::size_t instanceCapacity_ = 0;
   std::uint32_t spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;
   Material sky_{"sky"};
-  Material skyUpscale_{"sky_upscale"};
-  std::unique_ptr<RenderTexture> skyImage_;
+  Material sun_{"sun"};
+  Mesh skyGrid_;  // the screen in clip space, fine enough for the sky's slow gradients
+  Mesh sunQuad_;
   Material sprite_{"particle"};
   Material shadow_{"blob_shadow"};
   Mesh shadowQuad_;

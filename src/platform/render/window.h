@@ -16,6 +16,9 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool resizable = true;
+  // No window on any display: SDL's offscreen driver and a hidden window, only for its GL context
+  // (headless runs that still want pictures).
+  bool offscreen = false;
 };
 
 // The game's window with its OpenGL 3.3 core context: resizable, high-DPI aware, with a desktop
