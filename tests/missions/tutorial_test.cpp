@@ -1,4 +1,8 @@
 #include <string>
+#include <vector>
+
+#include "platform/data/reflection.h"
+#include "platform/data/scene_loader.h"
 
 #include "../flight/flight_fixture.h"
 #include "missions/tutorials/fire_fight_tutorial.h"
@@ -153,26 +157,33 @@ TEST_F(TutorialTest, TutorialManagerIsOneOfAKindAndSwitchesSingleLessonsOn) {
   EXPECT_EQ(game::TutorialManager::instance.Get(), manager);
   EXPECT_FALSE(secondRef);
 
-  using Op = void (game::TutorialManager::*)();
-  struct OpCase {
-    Op op;
-    platform::Ref<SceneObject> game::TutorialManager::*lesson;
-  } ops[] = {
-      {&game::TutorialManager::SpeedTutorial, &game::TutorialManager::speedTutorial},
-      {&game::TutorialManager::TakeOffTutorial, &game::TutorialManager::takeOffTutorial},
-      {&game::TutorialManager::FireFightTutorial, &game::TutorialManager::fireFightTutorial},
-      {&game::TutorialManager::SpeedDownTutorial, &game::TutorialManager::speedDownTutorial},
-      {&game::TutorialManager::LandingGearDownTutorial, &game::TutorialManager::landingGearDownTutorial},
+  // Wired and called by name, as scene data and the console do.
+  const platform::TypeInfo* type = platform::TypeRegistry::Get().Find("TutorialManager");
+  ASSERT_NE(type, nullptr);
+  const platform::WorldResolver resolver;
+  const char* ops[][2] = {
+      {"SpeedTutorial", "speedTutorial"},
+      {"TakeOffTutorial", "takeOffTutorial"},
+      {"FireFightTutorial", "fireFightTutorial"},
+      {"SpeedDownTutorial", "speedDownTutorial"},
+      {"LandingGearDownTutorial", "landingGearDownTutorial"},
   };
-  for (const OpCase& c : ops) {
-    SceneObject& lesson = scene->CreateObject("Lesson");
+  std::vector<SceneObject*> lessons;
+  for (const auto& op : ops) {
+    SceneObject& lesson = scene->CreateObject(std::string("Lesson") + op[0]);
     lesson.SetActive(false);
-    manager->*c.lesson = &lesson;
+    lessons.push_back(&lesson);
+    const platform::FieldInfo* field = type->FindField(op[1]);
+    ASSERT_NE(field, nullptr) << op[1];
+    ASSERT_EQ(field->set(*manager, "@" + lesson.Name(), resolver), "") << op[1];
   }
   for (std::size_t i = 0; i < std::size(ops); ++i) {
-    (manager->*ops[i].op)();
+    const platform::OperationInfo* op = type->FindOperation(ops[i][0]);
+    ASSERT_NE(op, nullptr) << ops[i][0];
+    platform::Json result;
+    ASSERT_EQ(op->call(*manager, {}, resolver, result), "") << ops[i][0];
     for (std::size_t j = 0; j < std::size(ops); ++j)
-      EXPECT_EQ((manager->*ops[j].lesson)->ActiveSelf(), j <= i) << i << " " << j;
+      EXPECT_EQ(lessons[j]->ActiveSelf(), j <= i) << ops[i][0] << " then " << ops[j][1];
   }
   manager->speedTutorial.Reset();
   manager->SpeedTutorial();  // an unset lesson is skipped
