@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/data/scene_loader.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 
@@ -317,6 +318,25 @@ TEST_F(CheckpointTest, EnableButtonFollowsTheButtonsColliderInAndOut) {
   EXPECT_FALSE(button->interactable);
   EXPECT_TRUE(log.Contains(platform::log::Level::Info, "Button_On"));
   EXPECT_TRUE(log.Contains(platform::log::Level::Info, "Button_Off"));
+}
+
+TEST_F(CheckpointTest, SceneDataNamesTheKindsAndRejectsAnUnknownOne) {
+  CheckPoints& cp = Volume(CheckPointType::Flag);
+  auto* pickup = cp.Owner().AddComponent<game::Collectables>();
+  const platform::WorldResolver resolver;
+  const platform::FieldInfo* kind = cp.Type()->FindField("setCheckPoint");
+  const platform::FieldInfo* pickupKind = pickup->Type()->FindField("setCheckPoint");
+  ASSERT_TRUE(kind && pickupKind);
+  EXPECT_EQ(kind->set(cp, "FinalLanded", resolver), "");
+  EXPECT_EQ(cp.setCheckPoint, CheckPointType::FinalLanded);
+  EXPECT_EQ(kind->get(cp), "FinalLanded");
+  EXPECT_EQ(kind->set(cp, 10, resolver), "");
+  EXPECT_EQ(kind->get(cp), "SpecialMission");
+  EXPECT_NE(kind->set(cp, "Finale", resolver), "");
+  EXPECT_NE(kind->set(cp, 11, resolver), "");
+  EXPECT_EQ(cp.setCheckPoint, CheckPointType::SpecialMission);  // a rejected value changes nothing
+  EXPECT_EQ(pickupKind->set(*pickup, "Cash", resolver), "");
+  EXPECT_EQ(pickup->setCheckPoint, game::CollectableType::Cash);
 }
 
 }  // namespace
