@@ -56,10 +56,11 @@ TEST_F(SensorTest, CheckpointsPickupsAndOwnPartsRaiseNoFlag) {
     else
       o.AddComponent<game::Collectables>();
     o.GetComponent<platform::physics::BoxCollider>()->isTrigger = true;
+    const platform::Ref<platform::SceneObject> ref = &o;
     Steps(2);
     EXPECT_FALSE(jet->airPlaneColliders[0]->collideSometing) << kind;
     EXPECT_FALSE(jet->planeIsDead) << kind;
-    platform::Destroy(o);
+    if (ref) platform::Destroy(*ref);  // a star pickup has already removed itself
     Steps(1);
   }
 }
