@@ -64,11 +64,11 @@ TEST_F(SceneManagerTest, RestartReloadsTheSameSceneAndADoubleRequestIsIgnored) {
   EXPECT_NE(world.FindScene("Envoirnment_a"), nullptr);
   EXPECT_EQ(world.FindScene("MainMenue"), nullptr);
 
-  platform::Ref<platform::SceneObject> oldRoot = world.FindObject("LevelRoot");
+  platform::Ref<platform::SceneObject> oldRoot = world.FindObject("GameManager");
   manager->LoadSceneAsync(manager->currentScene, GameSession::Story);
   Seconds(3);
   EXPECT_FALSE(oldRoot) << "the level was unloaded";
-  EXPECT_NE(world.FindObject("LevelRoot"), nullptr) << "and loaded again";
+  EXPECT_NE(world.FindObject("GameManager"), nullptr) << "and loaded again";
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::Story);
 }
 
