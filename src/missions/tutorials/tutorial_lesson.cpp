@@ -1,0 +1,36 @@
+#include "missions/tutorials/tutorial_lesson.h"
+
+#include "flight/simple_air_plane_controller.h"
+#include "missions/game_manager.h"
+
+namespace game {
+
+namespace {
+
+void SetAll(const TutorialLesson::Objects& objects, bool active) {
+  for (const auto& o : objects)
+    if (platform::SceneObject* so = o.Get()) so->SetActive(active);
+}
+
+}  // namespace
+
+void TutorialLesson::OnEnable() {
+  SetAll(toTurnoff_Enable, false);
+  SetAll(toTurnOn_Enable, true);
+}
+
+void TutorialLesson::RestoreHud() {
+  SetAll(toTurnOn_Disable, true);
+  SetAll(toTurnoff_Disable, false);
+}
+
+void TutorialLesson::Finish() {
+  Owner().SetActive(false);
+}
+
+SimpleAirPlaneController* TutorialLesson::PlayerJet() {
+  GameManager* session = GameManager::instance.Get();
+  return session ? session->playerJet.Get() : nullptr;
+}
+
+}  // namespace game
