@@ -1,6 +1,7 @@
 // After a level is finished the autopilot keeps the player's jet in the air, round its waypoints.
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,21 @@ using namespace game;
 
 namespace {
 
-using LevelAutopilotTest = LevelFixture;
+struct Finish {
+  int chapter;
+  int level;
+  const char* how;
+};
 
-TEST_F(LevelAutopilotTest, FinishedLevelHandsTheJetToTheAutopilotForAMinuteWithoutACrash) {
-  ASSERT_TRUE(StartLevel(0, 0));
+class LevelAutopilotTest : public LevelFixture, public ::testing::WithParamInterface<Finish> {};
+
+// Levels that finish with no stick input: their course lies straight ahead of the start.
+TEST_P(LevelAutopilotTest, FinishedLevelHandsTheJetToTheAutopilotForAMinuteWithoutACrash) {
+  const Finish f = GetParam();
+  ASSERT_TRUE(StartLevel(f.chapter, f.level));
   UI_Manager::instance->OnConfirmBreafing();
-  // The first level: a ring, a balloon and the finish ring straight ahead.
   GameSeconds(30);
-  ASSERT_TRUE(SavedLevel(0, 0).l_cleared) << "the finish ring completed the level";
+  ASSERT_TRUE(SavedLevel(f.chapter, f.level).l_cleared) << f.how << " completed the level";
   SimpleAirPlaneController& jet = PlayerJet();
   auto* pilot = jet.Owner().GetComponent<JetAI>();
   ASSERT_NE(pilot, nullptr);
@@ -44,5 +52,14 @@ TEST_F(LevelAutopilotTest, FinishedLevelHandsTheJetToTheAutopilotForAMinuteWitho
   EXPECT_GE(reached, 2) << "it flies the circuit rather than circling one point";
   EXPECT_GT(lowest, 20) << "it keeps clear of the ground";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelAutopilotTest,
+                         ::testing::Values(Finish{0, 0, "the finish ring"}, Finish{0, 3, "the full tank"},
+                                           Finish{0, 4, "the crash site"}, Finish{1, 1, "the finish ring"},
+                                           Finish{1, 4, "the finish ring"}, Finish{1, 5, "the finish ring"}),
+                         [](const ::testing::TestParamInfo<Finish>& p) {
+                           return "Chapter" + std::to_string(p.param.chapter + 1) + "Level" +
+                                  std::to_string(p.param.level + 1);
+                         });
 
 }  // namespace

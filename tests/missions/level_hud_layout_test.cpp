@@ -21,7 +21,7 @@ bool Overlap(glm::vec4 a, glm::vec4 b) {
 
 TEST_F(LevelHudLayoutTest, PlayPanelControlsFitAndKeepApartAtEveryAspect) {
   ASSERT_TRUE(StartLevel(0, 0));
-  const char* controls[] = {"AltimeterFrame", "ProgressFrame", "PauseButton", "Speedometer",
+  const char* controls[] = {"AltimeterFrame", "ProgressFrame", "PauseButton",      "Speedometer",
                             "ThrottleFrame",  "LandingGear",   "ControllerButtons"};
   struct Screen {
     const char* name;

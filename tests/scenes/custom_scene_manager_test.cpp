@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 #include "../support/game_fixture.h"
 #include "state/data_handler.h"
@@ -65,6 +66,8 @@ TEST_F(SceneManagerTest, RestartReloadsTheSameSceneAndADoubleRequestIsIgnored) {
   EXPECT_EQ(world.FindScene("MainMenue"), nullptr);
 
   platform::Ref<platform::SceneObject> oldRoot = world.FindObject("GameManager");
+  // The level's briefing runs in slow motion; the HUD's restart puts time back to normal first.
+  platform::Time::SetTimeScale(1);
   manager->LoadSceneAsync(manager->currentScene, GameSession::Story);
   Seconds(3);
   EXPECT_FALSE(oldRoot) << "the level was unloaded";
