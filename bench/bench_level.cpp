@@ -4,11 +4,14 @@
 // Counts heap allocations per frame (operator new and Bullet's allocator) once the level runs.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <unistd.h>
 
 #include "platform/app/alloc_counter.h"
@@ -70,28 +73,34 @@ struct LevelScene {
     if (!game::UI_Manager::instance) return;
     game::UI_Manager::instance->OnConfirmBreafing();
 
-    // Autopilots on square circuits stacked 50 m apart, well above the level's own course.
+    // Autopilots on the scene's 3 km circuit, tuned as the scene tunes the player's, each on its own
+    // height band 60 m apart and starting at its own point of the ring.
+    constexpr int kRingPoints = 12;
     for (int i = 0; i < kAiJets; ++i) {
-      const float y = 400.0f + 50.0f * static_cast<float>(i);
-      const float r = 900.0f + 60.0f * static_cast<float>(i);
+      const float y = 600.0f + 60.0f * static_cast<float>(i);
       std::vector<Ref<SceneObject>> loop;
-      const glm::vec3 corners[] = {
-          {-r, y, -r + 1000}, {-r, y, r + 1000}, {r, y, r + 1000}, {r, y, -r + 1000}};
-      for (const glm::vec3& c : corners) {
+      for (int k = 0; k < kRingPoints; ++k) {
+        const float a = 2.0f * glm::pi<float>() * static_cast<float>((k + i) % kRingPoints) / kRingPoints;
         SceneObject& w = scene->CreateObject("BenchWaypoint");
-        w.GetTransform().localPosition = c;
+        w.GetTransform().localPosition = glm::vec3(1500.0f * std::sin(a), y, 1500.0f * std::cos(a));
         loop.emplace_back(&w);
       }
       SceneObject* o = Instantiate("Jets/Jet01");
       if (!o) return;
       o->SetName("BenchJet" + std::to_string(i));
       o->SetTag("Untagged");
-      o->GetTransform().localPosition = corners[i % 4] + glm::vec3(0, 0, -200);
+      // Just behind its first waypoint's predecessor, flying towards the first.
+      const glm::vec3 from = loop.back()->GetTransform().localPosition;
+      const glm::vec3 to = loop.front()->GetTransform().localPosition;
+      o->GetTransform().localPosition = from;
+      o->GetTransform().localRotation = glm::quatLookAtLH(glm::normalize(to - from), glm::vec3(0, 1, 0));
       Jet* jet = o->GetComponent<Jet>();
       jet->defaultSpeed = 90;  // its first frame starts it at cruise speed, in the air
       auto* pilot = o->AddComponent<game::JetAI>();
       pilot->checkPoints = loop;
-      pilot->waypointDistance = 80;
+      pilot->waypointDistance = 200;
+      pilot->senctivity_X = 6;
+      pilot->senctivity_Y = 10;
       ai.push_back(jet);
     }
     // Rings high above every flight path: 30 more trigger volumes in the broadphase.
@@ -142,6 +151,9 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["player_alive"] = player && !player->planeIsDead ? 1 : 0;
   state.counters["time_scale"] = Time::TimeScale();
   if (!platform::app::AllocationCounting()) state.SkipWithError("allocation counting is not linked in");
+  if (alive != kAiJets || !player || player->planeIsDead)
+    state.SkipWithError("a jet crashed, so the load is not the one measured");
+  if (allocations != 0) state.SkipWithError("a frame of the level allocated on the heap once running");
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
