@@ -35,8 +35,9 @@ TEST_F(LevelHudLayoutTest, PlayPanelControlsFitAndKeepApartAtEveryAspect) {
     platform::ui::SetScreenSize(s.pixels);
     for (const char* c : controls)
       ASSERT_NE(play->Find(c), nullptr) << c;
-    play->Find("LandingGear")->SetActive(true);
-    play->Find("ControllerButtons")->SetActive(true);
+    // Shown only in some levels, some modes or from some height: all on at once here.
+    for (const char* c : {"LandingGear", "ControllerButtons", "ProgressFrame"})
+      play->Find(c)->SetActive(true);
     Frames(1);
     std::vector<glm::vec4> rects;
     for (const char* c : controls) {
