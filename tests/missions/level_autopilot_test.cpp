@@ -1,6 +1,7 @@
 // After a level is finished the autopilot keeps the player's jet in the air, round its waypoints.
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ struct Finish {
   int level;
   const char* how;
 };
+
+void PrintTo(const Finish& f, std::ostream* os) {
+  *os << f.chapter + 1 << ":" << f.level + 1 << " (" << f.how << ")";
+}
 
 class LevelAutopilotTest : public LevelFixture, public ::testing::WithParamInterface<Finish> {};
 
@@ -54,9 +59,11 @@ TEST_P(LevelAutopilotTest, FinishedLevelHandsTheJetToTheAutopilotForAMinuteWitho
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelAutopilotTest,
-                         ::testing::Values(Finish{0, 0, "the finish ring"}, Finish{0, 3, "the full tank"},
-                                           Finish{0, 4, "the crash site"}, Finish{1, 1, "the finish ring"},
-                                           Finish{1, 4, "the finish ring"}, Finish{1, 5, "the finish ring"}),
+                         ::testing::Values(Finish{0, 0, "the finish ring"},
+                                           Finish{1, 0, "the race's finish ring"},
+                                           Finish{0, 3, "the full tank"}, Finish{0, 4, "the crash site"},
+                                           Finish{1, 1, "the finish ring"}, Finish{1, 4, "the finish ring"},
+                                           Finish{1, 5, "the finish ring"}),
                          [](const ::testing::TestParamInfo<Finish>& p) {
                            return "Chapter" + std::to_string(p.param.chapter + 1) + "Level" +
                                   std::to_string(p.param.level + 1);
