@@ -51,6 +51,8 @@ TEST_F(SensorTest, CheckpointsPickupsAndOwnPartsRaiseNoFlag) {
   ASSERT_EQ(jet->airPlaneColliders.size(), 1u);
   for (int kind = 0; kind < 2; ++kind) {
     platform::SceneObject& o = Obstacle(*scene, jet->GetTransform().Position());
+    // A star pickup removes itself when a sensor enters it: only what is still there is destroyed.
+    const platform::Ref<platform::SceneObject> left = &o;
     if (kind == 0)
       o.AddComponent<game::CheckPoints>();
     else
@@ -59,7 +61,7 @@ TEST_F(SensorTest, CheckpointsPickupsAndOwnPartsRaiseNoFlag) {
     Steps(2);
     EXPECT_FALSE(jet->airPlaneColliders[0]->collideSometing) << kind;
     EXPECT_FALSE(jet->planeIsDead) << kind;
-    platform::Destroy(o);
+    if (left) platform::Destroy(*left);
     Steps(1);
   }
 }
