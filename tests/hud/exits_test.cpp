@@ -44,29 +44,17 @@ TEST_F(ExitTest, HomeReturnsToTheMenuWithoutPay) {
 
 // Any mix of presses on continue, home and restart starts one load and pays or spends once.
 TEST_F(ExitTest, ASecondExitPressIsIgnored) {
+  enum Press { Continue, Home, Restart };
   struct Case {
     const char* name;
-    std::vector<void (game::UI_Manager::*)()> presses;
+    std::vector<Press> presses;
     std::string scene;
     int paid;
     int fuelSpent;
   } cases[] = {
-      {"ContinueTwice",
-       {&game::UI_Manager::OnContinueButton, &game::UI_Manager::OnContinueButton},
-       "MainMenue",
-       250,
-       0},
-      {"ContinueThenHomeThenRestart",
-       {&game::UI_Manager::OnContinueButton, &game::UI_Manager::OnHomeButton,
-        &game::UI_Manager::RestartMission},
-       "MainMenue",
-       250,
-       0},
-      {"RestartThenContinue",
-       {&game::UI_Manager::RestartMission, &game::UI_Manager::OnContinueButton},
-       "Envoirnment_a",
-       0,
-       1},
+      {"ContinueTwice", {Continue, Continue}, "MainMenue", 250, 0},
+      {"ContinueThenHomeThenRestart", {Continue, Home, Restart}, "MainMenue", 250, 0},
+      {"RestartThenContinue", {Restart, Continue}, "Envoirnment_a", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,8 +63,11 @@ TEST_F(ExitTest, ASecondExitPressIsIgnored) {
     const int cash = data->GetData("cash");
     const int fuel = Fuel().GetAmount();
     const int adBreaks = data->interstitialCount;
-    for (auto press : c.presses)
-      (hud->*press)();
+    for (Press press : c.presses) {
+      if (press == Continue) hud->OnContinueButton();
+      if (press == Home) hud->OnHomeButton();
+      if (press == Restart) hud->RestartMission();
+    }
     EXPECT_EQ(loadsStarted, std::vector<std::string>{c.scene});
     EXPECT_EQ(data->GetData("cash"), cash + c.paid);
     EXPECT_EQ(Fuel().GetAmount(), fuel - c.fuelSpent);
