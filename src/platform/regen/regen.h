@@ -86,8 +86,9 @@ void Configure(std::string_view name, Settings settings);
 // directory in tests). Subscriptions stay.
 void Reload();
 
-// Raises the events of every value in use, once a frame, from the world's end-of-frame stage.
-// One at a time; it must not outlive `world`.
+// Raises the events of every value in use, once a frame, from the world's end-of-frame stage. A run
+// makes one right after its World, as it does the audio system (without it the amounts still count
+// and refill, but no event fires). One at a time; it must not outlive `world`.
 class RegenSystem {
  public:
   explicit RegenSystem(World& world);
