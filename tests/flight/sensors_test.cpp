@@ -51,17 +51,16 @@ TEST_F(SensorTest, CheckpointsPickupsAndOwnPartsRaiseNoFlag) {
   ASSERT_EQ(jet->airPlaneColliders.size(), 1u);
   for (int kind = 0; kind < 2; ++kind) {
     platform::SceneObject& o = Obstacle(*scene, jet->GetTransform().Position());
-    // A star pickup removes itself when a sensor enters it: only what is still there is destroyed.
-    const platform::Ref<platform::SceneObject> left = &o;
     if (kind == 0)
       o.AddComponent<game::CheckPoints>();
     else
       o.AddComponent<game::Collectables>();
     o.GetComponent<platform::physics::BoxCollider>()->isTrigger = true;
+    const platform::Ref<platform::SceneObject> ref = &o;
     Steps(2);
     EXPECT_FALSE(jet->airPlaneColliders[0]->collideSometing) << kind;
     EXPECT_FALSE(jet->planeIsDead) << kind;
-    if (left) platform::Destroy(*left);
+    if (ref) platform::Destroy(*ref);  // a star pickup has already removed itself
     Steps(1);
   }
 }
