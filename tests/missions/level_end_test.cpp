@@ -40,7 +40,8 @@ class UnlockTest : public LevelEndTest, public ::testing::WithParamInterface<Unl
 TEST_P(UnlockTest, CompletionUnlocksTheNextLevelAndAtTheSecondToLastTheNextChapter) {
   const UnlockCase c = GetParam();
   ShrinkChapter(c.chapter, c.levels);
-  for (int k = 0; k < 3; ++k)
+  const int chapterCount = static_cast<int>(Save().chapters->size());
+  for (int k = 0; k < chapterCount; ++k)
     SavedChapter(k).c_unlocked = k == c.chapter;
   for (int l = 0; l < c.levels; ++l)
     SavedLevel(c.chapter, l).l_unlocked = l == c.played;
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnlockCase{"FiveLevelsSecondToLast", 0, 5, 3, 1, true, true, 4},
                       UnlockCase{"FiveLevelsLastWrapsToLevelZero", 0, 5, 4, 1, false, false, 0},
                       UnlockCase{"OneLevelNeverUnlocksAChapter", 0, 1, 0, 1, false, false, 0},
-                      UnlockCase{"LastChapterWrapsToChapterZero", 2, 6, 4, 0, true, true, 5}),
+                      UnlockCase{"LastChapterWrapsToChapterZero", 1, 6, 4, 0, true, true, 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct StarCase {
