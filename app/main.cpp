@@ -35,6 +35,7 @@
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
 #include "state/data_handler.h"
+#include "state/runtime_resources.h"
 #include "state/save/game_data_json.h"
 #include "state/save/save_inspect.h"
 
@@ -44,7 +45,6 @@ using platform::app::LaunchOptions;
 
 // Says which flags were taken but do nothing yet; none of them fails the run.
 void NoteUnbuiltFeatures(const LaunchOptions& o) {
-  if (o.level) platform::log::Info("--level takes effect once level start-up is built");
   if (o.autoplay || o.autoplayAll) platform::log::Info("--autoplay takes effect once the bot is built");
 }
 
@@ -58,6 +58,61 @@ bool ScriptTakesPictures(const std::optional<std::string>& script) {
     if (first != std::string::npos && line.compare(first, 10, "screenshot") == 0) return true;
   }
   return false;
+}
+
+// Writes --level and --jet into the save tree as level selection and the hangar would, then saves
+// and reloads, so the gameplay scene starts on that choice. A locked level or a jet not yet bought is
+// allowed (this is a developer entry point); a choice that names nothing is one error line and false.
+bool SelectLevel(const LaunchOptions& o) {
+  game::DataHandler* handler = game::DataHandler::instance.Get();
+  if (!handler || !handler->data) {
+    platform::log::Error("--level: no save tree is loaded");
+    return false;
+  }
+  game::GameData& data = *handler->data;
+  const int chapter = o.level->chapter - 1;
+  const int level = o.level->level - 1;
+  const std::string choice =
+      "--level " + std::to_string(o.level->chapter) + ":" + std::to_string(o.level->level);
+  const int chapters = data.chapters ? static_cast<int>(data.chapters->size()) : 0;
+  if (chapter >= chapters || !(*data.chapters)[chapter]) {
+    platform::log::Error(choice + ": no such chapter (the save has " + std::to_string(chapters) + ")");
+    return false;
+  }
+  const game::ChapterData& c = *(*data.chapters)[chapter];
+  const int levels = c.c_levels ? static_cast<int>(c.c_levels->size()) : 0;
+  if (level >= levels || !(*c.c_levels)[level]) {
+    platform::log::Error(choice + ": no such level (chapter " + std::to_string(o.level->chapter) + " has " +
+                         std::to_string(levels) + ")");
+    return false;
+  }
+  // The level's reward comes from the catalogue, so the choice must exist there too.
+  const game::RuntimeResources* catalogue = game::RuntimeResources::Instance();
+  if (!catalogue || !catalogue->Level(chapter, level)) {
+    platform::log::Error(choice + ": the catalogue has no such level");
+    return false;
+  }
+  if (!c.c_unlocked || !(*c.c_levels)[level]->l_unlocked)
+    platform::log::Info(choice + " is locked in this save; starting it anyway");
+  data.selectedChapterIndex = chapter;
+  data.selectedLevelIndex = level;
+  if (o.jet) {
+    const int jet = *o.jet - 1;
+    const int jets = data.jets ? static_cast<int>(data.jets->size()) : 0;
+    if (jet >= jets || !(*data.jets)[jet]) {
+      platform::log::Error("--jet " + std::to_string(*o.jet) + ": no such jet (the hangar has " +
+                           std::to_string(jets) + ")");
+      return false;
+    }
+    if (!(*data.jets)[jet]->bought)
+      platform::log::Info("--jet " + std::to_string(*o.jet) +
+                          " is not bought in this save; flying it anyway");
+    data.selectedJetIndex = jet;
+    data.selectedJet = (*data.jets)[jet];  // the very record of `jets`, as the hangar stores it
+  }
+  handler->Save();
+  handler->Load();
+  return true;
 }
 
 int Play(const LaunchOptions& o) {
@@ -158,8 +213,9 @@ int Play(const LaunchOptions& o) {
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.
-  game::CustomSceneManager::startSceneOverride = o.startScene;
+  game::CustomSceneManager::startSceneOverride = o.level ? std::string("Envoirnment_a") : o.startScene;
   if (!world.LoadSceneNow("Boot")) return 1;  // the loader logged why
+  if (o.level && !SelectLevel(o)) return 2;
 
   platform::app::Console console(world);
   platform::app::Console::RegisterDump("prefs", [](std::string* error) {

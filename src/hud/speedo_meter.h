@@ -1,11 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
 
 namespace game {
+
+// The gauge's label text: the speed truncated towards zero, then " km/h" (87.9 gives "87 km/h").
+std::string SpeedText(float speed);
 
 // The speed gauge of the play panel: a label in km/h and a needle between two angles.
 class SpeedoMeter : public platform::Component {
@@ -21,6 +26,7 @@ class SpeedoMeter : public platform::Component {
 
  private:
   float speed = 0;
+  long long shown_ = -1;  // the whole number on the label, so an unchanged speed is not re-laid out
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_listener.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/slider.h"
@@ -65,6 +67,20 @@ class UI_Manager : public platform::Component {
   void OnToggleValueChangedMusic(bool isOn);
   void OnToggleValueChangedSound(bool isOn);
   void OnControllerInitilized();
+  // The ad break of every exit: two interstitials, then a rewarded video that pays nothing.
+  void ShowIns();
+
+  // Timed sequences, also started by name (StartSequenceByName): "EnableCanControll" gives the
+  // pilot control 1.5 s of game time after the briefing; "ShowStars" shows the stored stars.
+  platform::Sequence EnableCanControll();
+  platform::Sequence ShowStars();
+  void StartSequenceByName(const std::string& name);
+
+  // Runs the first-frame step now if it has not run (after the level session's).
+  void EnsureStarted();
+  bool Started() const { return started_; }
+  // An exit (continue, home, restart) was taken: later presses are ignored.
+  bool Exiting() const { return exiting_; }
 
  protected:
   void OnCreate() override;
@@ -75,7 +91,16 @@ class UI_Manager : public platform::Component {
   void OnDestroyed() override;
 
  private:
+  bool BeginExit(const char* which);
+
   float elapsedTime = 0;
+  bool started_ = false;
+  bool exiting_ = false;
+  platform::Event<>::Token controllerToken_ = 0;
+  platform::Ref<platform::ui::Toggle> musicSubscribed_;
+  platform::Ref<platform::ui::Toggle> soundSubscribed_;
+  platform::Event<bool>::Token musicToken_ = 0;
+  platform::Event<bool>::Token soundToken_ = 0;
 };
 
 }  // namespace game

@@ -48,11 +48,25 @@ class GameManager : public platform::Component {
   void ShowRewardedCashX2();
   void TakeOff();
 
+  // Runs the scene-start step now if it has not run: the HUD, the missions and the chapters call it
+  // first, so the session is wired before them whatever order their objects were made in.
+  void EnsureStarted();
+  bool Started() const { return started_; }
+  bool IsLevelComplete() const { return completed_; }
+  bool IsLevelFailed() const { return failed_; }
+
  protected:
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
   void OnDestroyed() override;
+
+ private:
+  SimpleAirPlaneController* FindPlayerJet() const;
+
+  bool started_ = false;
+  bool completed_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace game

@@ -1,13 +1,129 @@
 #include "missions/mission.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+#include "audio/sound_manager.h"
+#include "flight/simple_air_plane_controller.h"
+#include "hud/ui_manager.h"
+#include "missions/countdown.h"
+#include "missions/game_manager.h"
+#include "missions/saved_level.h"
+#include "state/data_handler.h"
+
 namespace game {
 
-// Filled in by the level-session work.
-void Mission::MissionStart() {}
+using platform::Time;
+
+namespace {
+
+void SetActive(const platform::Ref<platform::SceneObject>& o, bool active) {
+  if (platform::SceneObject* p = o.Get()) p->SetActive(active);
+}
+
+}  // namespace
+
+std::string TimerText(float time) {
+  const double t = std::isfinite(time) ? static_cast<double>(time) : 0.0;
+  const double minutes = std::round(std::floor(t / 60.0));
+  const double seconds = std::round(std::fmod(t, 60.0));
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%02.0f:%02.0f", minutes, seconds);
+  return buffer;
+}
+
+void Mission::MissionStart() {
+  GameManager* session = GameManager::instance.Get();
+  SimpleAirPlaneController* jet = session ? session->playerJet.Get() : nullptr;
+  if (jet) jet->Owner().SetActive(true);
+  // Slow motion behind the briefing.
+  Time::SetTimeScale(0.2f);
+  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  UI_Manager* hud = UI_Manager::instance.Get();
+  if (hud) {
+    SetActive(hud->gamePlay_UI, false);
+    SetActive(hud->Breafing_UI, true);
+    if (hud->brefingText) hud->brefingText->text = breafingText;
+  }
+  if (hasATimer) {
+    if (hud) {
+      SetActive(hud->timer_UI, true);
+      timerText = hud->timerText;
+    }
+    StartSequence(RunCountdown(*this, missionDuration));
+  }
+  if (!jet) {
+    platform::log::Error("Mission " + Owner().Name() + ": no player jet to start");
+    return;
+  }
+  if (startAirborn) {
+    jet->StartAirBorn(startSpeed, this);
+    if (hud && hud->landingGear) hud->landingGear->SetIsOn(false);
+  } else {
+    jet->StartGrounded(startSpeed, this);
+    if (hud && hud->landingGear) hud->landingGear->SetIsOn(true);
+  }
+}
+
+void Mission::OnStart() {
+  if (platform::timeline::TimelinePlayer* director = _director.Get()) {
+    subscribedDirector_ = director;
+    directorToken_ =
+        director->stopped.Subscribe([this](platform::timeline::TimelinePlayer&) { OnDirectorStopped(); });
+  }
+  for (const auto& o : thingsToDissable)
+    SetActive(o, false);
+  if (DataHandler* handler = DataHandler::instance.Get())
+    if (LevelData* saved =
+            SavedLevel(handler->data.get(), handler->SelectedChapterIndex(), handler->SelectedLevelIndex()))
+      gainedStars = saved->stars;
+  if (SoundManager::instance) SoundManager::instance->Stop("MM");
+}
+
+void Mission::OnDestroyed() {
+  if (platform::timeline::TimelinePlayer* director = subscribedDirector_.Get())
+    director->stopped.Unsubscribe(directorToken_);
+  subscribedDirector_.Reset();
+}
+
+void Mission::OnDirectorStopped() {
+  if (platform::timeline::TimelinePlayer* director = _director.Get())
+    if (platform::SceneObject* rig = director->Owner().Parent()) rig->SetActive(false);
+  if (SoundManager::instance) SoundManager::instance->Play("MM");
+  platform::log::Info("Cutscene has finished!");
+  GameManager* session = GameManager::instance.Get();
+  SimpleAirPlaneController* jet = session ? session->playerJet.Get() : nullptr;
+  if (jet) jet->Owner().SetActive(true);
+  MissionStart();
+  if (jet) jet->StartAirBorn(startSpeed, this);
+  if (UI_Manager::instance) UI_Manager::instance->AssignStartingSpeed();
+}
+
 void Mission::CollectStar(int star) {
   if (gainedStars <= 2) gainedStars += star;
 }
-void Mission::MissionFailed() {}
-void Mission::UpdateTimerDisplay(float /*time*/) {}
+
+void Mission::MissionFailed() {
+  GameManager* session = GameManager::instance.Get();
+  // A completed session stays completed: the countdown is not stopped by the landing, so it may
+  // still run out afterwards and must change nothing then.
+  if (session && session->IsLevelComplete()) {
+    platform::log::Info("level already complete; the countdown's end is ignored");
+    return;
+  }
+  platform::log::Info("Time's ---UP----!");
+  if (session) session->LevelFailedSequence();
+  Time::SetTimeScale(0.2f);
+  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  if (timerText) timerText->text = "Tim Up";
+  platform::log::Info("Mission Failed!");
+}
+
+void Mission::UpdateTimerDisplay(float time) {
+  if (timerText) timerText->text = TimerText(time);
+}
 
 }  // namespace game

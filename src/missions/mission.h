@@ -38,6 +38,16 @@ class Mission : public platform::Component {
   void ResumeMissionTimer() { stopTimer = false; }
   void MissionFailed();
   void UpdateTimerDisplay(float time);
+  // The intro cut-scene has ended: set the level up again, in the air.
+  void OnDirectorStopped();
+
+ protected:
+  void OnStart() override;
+  void OnDestroyed() override;
+
+ private:
+  platform::Ref<platform::timeline::TimelinePlayer> subscribedDirector_;
+  platform::Event<platform::timeline::TimelinePlayer&>::Token directorToken_ = 0;
 };
 
 }  // namespace game

@@ -73,6 +73,9 @@ class FlightFixture : public GameFixture {
     altText = hudObject.CreateChild("AltitudeText").AddComponent<platform::ui::Text>();
     hud->altitudeText = altText;
     session = scene->CreateObject("Session").AddComponent<game::GameManager>();
+    // The session's and the HUD's first frame set the physics step; these tests fly one step a frame.
+    Frames(1, kStep);
+    platform::Time::SetFixedDeltaTime(kStep);
   }
 
   void TearDown() override {

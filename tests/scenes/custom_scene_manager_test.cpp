@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 #include "../support/game_fixture.h"
 #include "state/data_handler.h"
@@ -64,11 +65,13 @@ TEST_F(SceneManagerTest, RestartReloadsTheSameSceneAndADoubleRequestIsIgnored) {
   EXPECT_NE(world.FindScene("Envoirnment_a"), nullptr);
   EXPECT_EQ(world.FindScene("MainMenue"), nullptr);
 
-  platform::Ref<platform::SceneObject> oldRoot = world.FindObject("LevelRoot");
+  platform::Ref<platform::SceneObject> oldRoot = world.FindObject("GameManager");
+  // The level's briefing runs in slow motion; the HUD's restart puts time back to normal first.
+  platform::Time::SetTimeScale(1);
   manager->LoadSceneAsync(manager->currentScene, GameSession::Story);
   Seconds(3);
   EXPECT_FALSE(oldRoot) << "the level was unloaded";
-  EXPECT_NE(world.FindObject("LevelRoot"), nullptr) << "and loaded again";
+  EXPECT_NE(world.FindObject("GameManager"), nullptr) << "and loaded again";
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::Story);
 }
 

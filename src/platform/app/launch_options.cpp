@@ -87,7 +87,7 @@ const std::vector<Flag>& Flags() {
          o.startScene = std::string(v);
          return std::string();
        }},
-      {"--level", "CHAPTER:LEVEL", "start in that level (numbered from 1)",
+      {"--level", "CHAPTER:LEVEL", "start in that level of the gameplay scene, no splash (numbered from 1)",
        [](LaunchOptions& o, std::string_view v) {
          LevelChoice l;
          if (!ParseLevel(v, l)) return std::string("expected CHAPTER:LEVEL, numbers from 1");
@@ -221,6 +221,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     }
   }
   if (o.jet && !o.level) r.error = "--jet needs --level";
+  if (o.level && !o.startScene.empty()) r.error = "--level and --scene both choose where to start";
   return r;
 }
 

@@ -16,10 +16,19 @@ std::filesystem::path& ContentDir() {
 
 constexpr int kMaxTreeDepth = 64;
 
+// A template instance being built: inside its body, "@<template root name>/..." means this instance,
+// so one template can be placed many times (and renamed or nested) without its parts crossing over.
+struct TemplateScope {
+  std::string rootName;
+  SceneObject* object = nullptr;
+  std::shared_ptr<const TemplateScope> outer;
+};
+
 // Resolves references first among the roots of the file being built, then in the loaded scenes.
 class BuildResolver : public ReferenceResolver {
  public:
-  explicit BuildResolver(const std::vector<SceneObject*>& roots) : roots_(roots) {}
+  explicit BuildResolver(const std::vector<SceneObject*>& roots, const TemplateScope* scope = nullptr)
+      : roots_(roots), scope_(scope) {}
   Object* Resolve(std::string_view text, std::string* error) const override {
     if (text.empty() || text.front() != '@') {
       *error = "expected a reference starting with @, got \"" + std::string(text) + "\"";
@@ -31,8 +40,16 @@ class BuildResolver : public ReferenceResolver {
       typeName = body.substr(colon + 1);
       body = body.substr(0, colon);
     }
-    SceneObject* obj = FindLocal(body);
-    if (!obj && World::HasCurrent()) obj = World::Current().FindObject(body);
+    SceneObject* obj = nullptr;
+    bool scoped = false;
+    const std::string_view head = body.substr(0, body.find('/'));
+    for (const TemplateScope* s = scope_; s && !scoped; s = s->outer.get()) {
+      if (s->rootName != head || !s->object) continue;
+      scoped = true;
+      obj = head.size() == body.size() ? s->object : s->object->Find(body.substr(head.size() + 1));
+    }
+    if (!scoped) obj = FindLocal(body);
+    if (!obj && !scoped && World::HasCurrent()) obj = World::Current().FindObject(body);
     if (!obj) {
       *error = "no object at \"" + std::string(body) + "\"";
       return nullptr;
@@ -58,6 +75,7 @@ class BuildResolver : public ReferenceResolver {
     return nullptr;
   }
   const std::vector<SceneObject*>& roots_;
+  const TemplateScope* scope_;
 };
 
 // Object trees of one file, built in two passes so references may point forwards.
@@ -76,8 +94,15 @@ class TreeBuilder {
       const Json* tpl = resources::Load(t->get<std::string>(), &err);
       if (!tpl) return Fail(path + "/template", err);
       const Json& body = tpl->contains("object") ? (*tpl)["object"] : *tpl;
+      auto scope = std::make_shared<TemplateScope>();
+      if (auto n = body.find("name"); n != body.end() && n->is_string())
+        scope->rootName = n->get<std::string>();
+      scope->outer = scope_;
+      scope_ = scope;
       obj = Create(body, "template " + t->get<std::string>(), depth + 1);
+      scope_ = scope->outer;
       if (!obj) return nullptr;
+      scope->object = obj.get();
     } else {
       auto n = d.find("name");
       if (n == d.end() || !n->is_string()) return Fail(path + "/name", "expected a name");
@@ -95,15 +120,28 @@ class TreeBuilder {
         const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
         if (!info)
           return Fail(cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
-        if (!info->create) return Fail(cpath + "/type", "\"" + info->name + "\" cannot be created from data");
-        std::unique_ptr<Component> c = info->create();
-        Component* raw = c.get();
-        obj->AttachComponent(std::move(c), DynamicType(*raw));
+        Component* raw = nullptr;
+        if (auto ov = cd.find("override"); ov != cd.end()) {
+          // Retunes a component the template already put on this object instead of adding one.
+          if (!ov->is_boolean() || !ov->get<bool>()) return Fail(cpath + "/override", "expected true");
+          for (const auto& existing : obj->Components())
+            if (info->isInstance(*existing)) {
+              raw = existing.get();
+              break;
+            }
+          if (!raw) return Fail(cpath + "/override", "the object has no " + info->name + " to override");
+        } else {
+          if (!info->create)
+            return Fail(cpath + "/type", "\"" + info->name + "\" cannot be created from data");
+          std::unique_ptr<Component> c = info->create();
+          raw = c.get();
+          obj->AttachComponent(std::move(c), DynamicType(*raw));
+        }
         if (auto en = cd.find("enabled"); en != cd.end()) {
           if (!en->is_boolean()) return Fail(cpath + "/enabled", "expected true or false");
           raw->SetEnabled(en->get<bool>());
         }
-        pending_.push_back({raw, info, &cd, cpath});
+        pending_.push_back({raw, info, &cd, cpath, scope_});
       }
     }
     if (auto kids = d.find("children"); kids != d.end()) {
@@ -119,10 +157,10 @@ class TreeBuilder {
 
   // Second pass: component fields, now that every object of the file exists.
   bool SetFields(const std::vector<SceneObject*>& roots) {
-    BuildResolver resolver(roots);
     for (const Pending& p : pending_) {
+      const BuildResolver resolver(roots, p.scope.get());
       for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-        if (it.key() == "type" || it.key() == "enabled") continue;
+        if (it.key() == "type" || it.key() == "enabled" || it.key() == "override") continue;
         const FieldInfo* f = p.type->FindField(it.key());
         const std::string fpath = p.path + "/" + it.key();
         if (!f) {
@@ -151,6 +189,7 @@ class TreeBuilder {
     const TypeInfo* type;
     const Json* data;
     std::string path;
+    std::shared_ptr<const TemplateScope> scope;  // the innermost template instance it belongs to
   };
 
   std::nullptr_t Fail(const std::string& path, const std::string& what) {
@@ -206,6 +245,7 @@ class TreeBuilder {
   std::string source_;
   std::string error_;
   std::vector<Pending> pending_;
+  std::shared_ptr<const TemplateScope> scope_;
 };
 
 // Builds a scene file in three slices: read and parse, create the objects, set the fields.

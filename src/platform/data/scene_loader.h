@@ -16,6 +16,11 @@ void SetContentDirectory(std::filesystem::path dir);
 // Makes World::LoadSceneAsync read scenes from ContentDirectory()/scenes/<name>.json.
 void InstallSceneSource(World& world);
 
+// An object description {"template": NAME, ...} places the template resources/NAME.json; its name,
+// active flag, pose and components may follow. Inside the template, "@<its root name>/..." means this
+// placement, so a template can be placed many times, renamed or nested. A component entry with
+// "override": true sets fields on the template's own component of that type instead of adding one.
+
 // Builds an object tree from one object description (as in a scene file) without making it live.
 // `source` names the file for error messages. nullptr with `error` set on any problem.
 std::unique_ptr<SceneObject> BuildObjectTree(const Json& description, const std::string& source,

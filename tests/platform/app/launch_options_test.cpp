@@ -89,6 +89,7 @@ TEST(LaunchOptionsTest, BadArgumentsGiveOneClearError) {
       {{"--level", "0:1"}, "expected CHAPTER:LEVEL"},
       {{"--level", "1:x"}, "expected CHAPTER:LEVEL"},
       {{"--jet", "2"}, "--jet needs --level"},
+      {{"--level", "1:1", "--scene", "FlightTest"}, "--level and --scene both choose"},
       {{"--level", "1:1", "--jet", "0"}, "expected a jet number"},
       {{"--autoplay", "some"}, "expected CHAPTER:LEVEL or all"},
       {{"--ads", "on"}, "expected sim or off"},

@@ -139,6 +139,37 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFileAndPath) {
   }
 }
 
+TEST_F(SceneLoaderTest, TemplatePlacedTwiceWiresEachCopyToItsOwnPartsAndTakesOverrides) {
+  Write("resources/UI/Meter.json", R"({"object": {"name": "Meter",
+    "components": [{"type": "Gauge", "count": 3, "panel": "@Meter/Needle", "peer": "@Meter/Needle:Gauge"}],
+    "children": [{"name": "Needle", "components": [{"type": "Gauge"}]}]}})");
+  Write("scenes/Two.json", R"({"objects": [
+    {"name": "Dash", "children": [
+      {"template": "UI/Meter", "name": "Left"},
+      {"template": "UI/Meter", "name": "Right",
+       "components": [{"type": "Gauge", "override": true, "count": 9, "label": "tuned"}]}]}
+  ]})");
+  Write("scenes/BadOverride.json", R"({"objects": [
+    {"template": "UI/Meter", "components": [{"type": "Gauge", "override": false}]}]})");
+  ASSERT_NE(world.LoadSceneNow("Two"), nullptr);
+  SceneObject* left = world.FindObject("Dash/Left");
+  SceneObject* right = world.FindObject("Dash/Right");
+  ASSERT_TRUE(left && right);
+  auto* l = left->GetComponent<Gauge>();
+  auto* r = right->GetComponent<Gauge>();
+  ASSERT_EQ(right->Components().size(), 1u) << "an override adds no component";
+  EXPECT_EQ(l->panel.Get(), left->Find("Needle"));
+  EXPECT_EQ(r->panel.Get(), right->Find("Needle"));
+  EXPECT_EQ(&r->peer->Owner(), right->Find("Needle"));
+  EXPECT_EQ(l->count, 3);
+  EXPECT_EQ(r->count, 9);
+  EXPECT_EQ(r->label, "tuned");
+
+  log::Capture capture;
+  EXPECT_EQ(world.LoadSceneNow("BadOverride"), nullptr);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "/objects/0/components/0/override: expected true"));
+}
+
 TEST_F(SceneLoaderTest, DeepNestingAndUnknownScenesFailCleanly) {
   std::string deep = R"({"name": "x"})";
   for (int i = 0; i < 200; ++i)

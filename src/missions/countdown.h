@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/sequence.h"
+#include "platform/core/time.h"
+
+namespace game {
+
+// The countdown of a timed level, in game time: shows t, waits a second, counts down, and fails the
+// level when it reaches 0; a stopped timer holds t. Each second is measured from the previous one's
+// due time, not from the frame that noticed it, so a long countdown does not drift by a frame a
+// second. `Owner` has stopTimer, UpdateTimerDisplay(float) and MissionFailed(); it outlives the
+// sequence, which it owns.
+template <class Owner>
+platform::Sequence RunCountdown(Owner& owner, float duration) {
+  constexpr double kTolerance = 1e-4;  // seconds: far below a frame, above the clock's rounding
+  float t = duration;
+  double due = platform::Time::GameTime();
+  bool held = false;
+  for (;;) {
+    if (!(t > 0)) {
+      if (!owner.stopTimer) owner.MissionFailed();
+      co_return;
+    }
+    if (owner.stopTimer) {
+      held = true;
+      co_await platform::NextFrame();
+      continue;
+    }
+    if (held) due = platform::Time::GameTime();
+    held = false;
+    owner.UpdateTimerDisplay(t);
+    due += 1.0;
+    const double* dueAt = &due;
+    co_await platform::WaitUntil([dueAt] { return platform::Time::GameTime() + kTolerance >= *dueAt; });
+    t -= 1;
+  }
+}
+
+// The "00:00" text of a countdown value: whole minutes and the remaining seconds, each rounded and
+// at least two digits (6000 gives "100:00").
+std::string TimerText(float time);
+
+}  // namespace game

@@ -1,0 +1,72 @@
+// After a level is finished the autopilot keeps the player's jet in the air, round its waypoints.
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "flight/check_is_grounded.h"
+#include "hud/ui_manager.h"
+#include "level_fixture.h"
+#include "missions/jet_ai.h"
+
+using namespace game;
+
+namespace {
+
+struct Finish {
+  int chapter;
+  int level;
+  const char* how;
+};
+
+void PrintTo(const Finish& f, std::ostream* os) {
+  *os << f.chapter + 1 << ":" << f.level + 1 << " (" << f.how << ")";
+}
+
+class LevelAutopilotTest : public LevelFixture, public ::testing::WithParamInterface<Finish> {};
+
+// Levels that finish with no stick input: their course lies straight ahead of the start.
+TEST_P(LevelAutopilotTest, FinishedLevelHandsTheJetToTheAutopilotForAMinuteWithoutACrash) {
+  const Finish f = GetParam();
+  ASSERT_TRUE(StartLevel(f.chapter, f.level));
+  UI_Manager::instance->OnConfirmBreafing();
+  GameSeconds(30);
+  ASSERT_TRUE(SavedLevel(f.chapter, f.level).l_cleared) << f.how << " completed the level";
+  SimpleAirPlaneController& jet = PlayerJet();
+  auto* pilot = jet.Owner().GetComponent<JetAI>();
+  ASSERT_NE(pilot, nullptr);
+  ASSERT_TRUE(pilot->Enabled());
+  EXPECT_TRUE(jet.isAI);
+
+  int reached = 0;
+  int last = pilot->currentCheckpoint;
+  float lowest = 1e9f;
+  float t = 0;
+  while (t < 60 && !jet.planeIsDead) {
+    world.RunFrame(1.0f / 60.0f);
+    t += platform::Time::DeltaTime();
+    if (pilot->currentCheckpoint != last) {
+      ++reached;
+      last = pilot->currentCheckpoint;
+    }
+    if (jet.groundCheck) lowest = std::min(lowest, jet.groundCheck->currentAltitude);
+  }
+  EXPECT_FALSE(jet.planeIsDead) << "crashed after " << t << " s";
+  EXPECT_GE(reached, 2) << "it flies the circuit rather than circling one point";
+  EXPECT_GT(lowest, 20) << "it keeps clear of the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelAutopilotTest,
+                         ::testing::Values(Finish{0, 0, "the finish ring"},
+                                           Finish{1, 0, "the race's finish ring"},
+                                           Finish{0, 3, "the full tank"}, Finish{0, 4, "the crash site"},
+                                           Finish{1, 1, "the finish ring"}, Finish{1, 4, "the finish ring"},
+                                           Finish{1, 5, "the finish ring"}),
+                         [](const ::testing::TestParamInfo<Finish>& p) {
+                           return "Chapter" + std::to_string(p.param.chapter + 1) + "Level" +
+                                  std::to_string(p.param.level + 1);
+                         });
+
+}  // namespace
