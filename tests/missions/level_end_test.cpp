@@ -28,9 +28,9 @@ class LevelEndTest : public SessionFixture {
 
 struct UnlockCase {
   const char* name;
-  int chapter, levels, played;
-  int nextChapter;           // whose c_unlocked is checked
-  bool nextChapterUnlocked;  // after completion
+  int chapter, levels, played;  // chapter -1: the last one
+  int nextChapter;              // whose c_unlocked is checked
+  bool nextChapterUnlocked;     // after completion
   bool thisChapterCleared;
   int nextLevel;  // whose l_unlocked becomes true
 };
@@ -38,9 +38,11 @@ struct UnlockCase {
 class UnlockTest : public LevelEndTest, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(UnlockTest, CompletionUnlocksTheNextLevelAndAtTheSecondToLastTheNextChapter) {
-  const UnlockCase c = GetParam();
-  ShrinkChapter(c.chapter, c.levels);
+  UnlockCase c = GetParam();
   const int chapterCount = static_cast<int>(Save().chapters->size());
+  ASSERT_GE(chapterCount, 2);
+  if (c.chapter < 0) c.chapter = chapterCount - 1;  // the last chapter, however many there are
+  ShrinkChapter(c.chapter, c.levels);
   for (int k = 0; k < chapterCount; ++k)
     SavedChapter(k).c_unlocked = k == c.chapter;
   for (int l = 0; l < c.levels; ++l)
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnlockCase{"FiveLevelsSecondToLast", 0, 5, 3, 1, true, true, 4},
                       UnlockCase{"FiveLevelsLastWrapsToLevelZero", 0, 5, 4, 1, false, false, 0},
                       UnlockCase{"OneLevelNeverUnlocksAChapter", 0, 1, 0, 1, false, false, 0},
-                      UnlockCase{"LastChapterWrapsToChapterZero", 1, 6, 4, 0, true, true, 5}),
+                      UnlockCase{"LastChapterWrapsToChapterZero", -1, 6, 4, 0, true, true, 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct StarCase {

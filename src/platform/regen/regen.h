@@ -89,7 +89,8 @@ void Reload();
 
 // Raises the events of every value in use, once a frame, from the world's end-of-frame stage. A run
 // makes one right after its World, as it does the audio system (without it the amounts still count
-// and refill, but no event fires). One at a time; it must not outlive `world`.
+// and refill, but no event fires). One at a time; it must not outlive `world`. Its end drops every
+// listener of every value, since they belong to the run that ends.
 class RegenSystem {
  public:
   explicit RegenSystem(World& world);

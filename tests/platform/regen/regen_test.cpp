@@ -146,6 +146,22 @@ TEST_F(RegenTest, EventsComeFromTheFrameStageOnTheFirstFrameAndOnChange) {
   fuel.timeLeftChanged.Unsubscribe(t);
 }
 
+TEST_F(RegenTest, ListenersOfARunThatEndedAreNotCalledByTheNext) {
+  int calls = 0;
+  {
+    platform::World world;
+    regen::RegenSystem system(world);
+    regen::Get("fule").amountChanged.Subscribe([&](int, regen::Value&) { ++calls; });
+    world.RunFrame(1.0f / 60);
+    ASSERT_EQ(calls, 1);
+  }  // torn down without unsubscribing, as a world's end skips the disable hooks
+  platform::World world;
+  regen::RegenSystem system(world);
+  ASSERT_TRUE(regen::Get("fule").Use(1));
+  world.RunFrame(1.0f / 60);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(RegenTest, ADamagedFileGivesOneErrorLineAndAFullValue) {
   const char* files[] = {
       "not json at all",
