@@ -320,7 +320,9 @@ bool SimpleAirPlaneController::HitSometing() {
 
 void SimpleAirPlaneController::Crash() {
   GameManager* session = GameManager::instance.Get();
-  if (session) session->LevelFailedSequence();
+  // Only the player's own jet fails the level: a scenery or rival aircraft with a controller may
+  // crash without ending the player's attempt.
+  if (session && session->playerJet.Get() == this) session->LevelFailedSequence();
   if (SoundManager::instance) SoundManager::instance->Play("crash");
   SetBodyDynamic(true);
   for (const auto& sensor : airPlaneColliders) {

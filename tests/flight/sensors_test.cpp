@@ -94,4 +94,15 @@ TEST_F(SensorTest, TwoHitsInOneStepMakeOneCrashAndAnEmptyTailGroupIsSkipped) {
   EXPECT_TRUE(jet->airPlaneColliders[0]->collideSometing) << "nobody reads the flags once dead";
 }
 
+TEST_F(SensorTest, AnotherAircraftsCrashDoesNotFailThePlayersLevel) {
+  MakeJet({0, 100, 0}, 100, false);
+  Steps(1);
+  ASSERT_NE(session->playerJet.Get(), jet);
+  Obstacle(*scene, jet->GetTransform().Position() + glm::vec3(0, 0, 2));
+  Steps(2);
+  EXPECT_TRUE(jet->planeIsDead);
+  EXPECT_FALSE(session->IsLevelFailed());
+  EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1.0f);
+}
+
 }  // namespace
