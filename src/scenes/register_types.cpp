@@ -13,8 +13,10 @@
 #include "effects/register_effects_types.h"
 #include "flight/register_flight_types.h"
 #include "hud/register_hud_types.h"
+#include "menu/register_menu_types.h"
 #include "missions/register_level_object_types.h"
 #include "missions/register_missions_types.h"
+#include "rewards/register_rewards_types.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 #include "state/player_run_time_data.h"
@@ -89,6 +91,8 @@ void RegisterGameTypes() {
   RegisterHudTypes();
   RegisterMissionsTypes();
   RegisterLevelObjectTypes();
+  RegisterMenuTypes();
+  RegisterRewardsTypes();
 }
 
 }  // namespace game

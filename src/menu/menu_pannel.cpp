@@ -1,0 +1,65 @@
+#include "menu/menu_pannel.h"
+
+#include <algorithm>
+
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+
+#include "menu/menue_manager.h"
+
+namespace game {
+
+void MenuPannel::OnCreate() {
+  if (instance && instance.Get() != this) {
+    platform::Destroy(Owner());
+    return;
+  }
+  instance = this;
+}
+
+void MenuPannel::OnDestroyed() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void MenuPannel::OnEnable() {
+  // Listeners hold a weak reference: a handler never runs on a panel that died mid-invoke.
+  platform::Ref<MenuPannel> self(this);
+  cashToken_ = MenueManager::OnNotEnoughCash.Subscribe([self] {
+    if (MenuPannel* p = self.Get(); p && !p->NotEnoughCash.Empty()) p->NotEnoughCash.Invoke();
+  });
+  goldToken_ = MenueManager::OnNotEnoughGold.Subscribe([self] {
+    if (MenuPannel* p = self.Get(); p && !p->NotEnoughGold.Empty()) p->NotEnoughGold.Invoke();
+  });
+  fuelToken_ = MenueManager::OnNotEnoughFuel.Subscribe([self] {
+    if (MenuPannel* p = self.Get(); p && !p->NotEnoughFuel.Empty()) p->NotEnoughFuel.Invoke();
+  });
+}
+
+void MenuPannel::OnDisable() {
+  MenueManager::OnNotEnoughCash.Unsubscribe(cashToken_);
+  MenueManager::OnNotEnoughGold.Unsubscribe(goldToken_);
+  MenueManager::OnNotEnoughFuel.Unsubscribe(fuelToken_);
+  cashToken_ = goldToken_ = fuelToken_ = 0;
+}
+
+void MenuPannel::AddQueue(platform::Ref<BasePanel> panel) {
+  BasePanel* p = panel.Get();
+  if (!p) return;
+  if (std::any_of(panelQueue.begin(), panelQueue.end(), [p](const auto& e) { return e.Get() == p; })) return;
+  p->Open();
+  if (!panelQueue.empty())
+    if (BasePanel* top = panelQueue.back().Get()) top->Close();
+  panelQueue.push_back(panel);
+}
+
+void MenuPannel::RemoveQueue() {
+  // Panels that died with their objects no longer count as stack entries.
+  std::erase_if(panelQueue, [](const auto& e) { return !e; });
+  if (panelQueue.empty()) return;
+  BasePanel* top = panelQueue.back().Get();
+  panelQueue.pop_back();
+  top->Close();
+  if (!panelQueue.empty()) panelQueue.back()->Open();
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+#include "state/runtime_resources.h"
+
+namespace game {
+
+// The overlay canvas that hosts reward panels over whatever screen is open.
+class PersistenceCanvas : public platform::Component {
+ public:
+  static inline platform::Ref<PersistenceCanvas> Instance;
+
+  static constexpr const char* kRewardPanelTemplate = "UI/RewardPanel";
+
+  // Presents a reward that the caller has already granted; a null reward shows nothing. The panel
+  // keeps its own copy, so a catalogue released meanwhile does not matter.
+  void ShowReward(const Rewards* reward);
+
+ protected:
+  void OnCreate() override;
+  void OnDestroyed() override;
+};
+
+}  // namespace game
