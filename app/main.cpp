@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/ads/ad_service.h"
+#include "platform/analytics/analytics_service.h"
 #include "platform/app/app_services.h"
 #include "platform/app/console.h"
 #include "platform/app/launch_options.h"
@@ -42,7 +44,6 @@ using platform::app::LaunchOptions;
 void NoteUnbuiltFeatures(const LaunchOptions& o) {
   if (o.level) platform::log::Info("--level takes effect once level start-up is built");
   if (o.autoplay || o.autoplayAll) platform::log::Info("--autoplay takes effect once the bot is built");
-  if (o.ads) platform::log::Info("--ads takes effect once the ad simulator is built");
 }
 
 int Play(const LaunchOptions& o) {
@@ -121,6 +122,11 @@ int Play(const LaunchOptions& o) {
     input.SetWindowSize(pixels.x, pixels.y);
     out = ui.DrawListForFrame();  // copies into capacity kept from earlier frames
   });
+  platform::ads::SimulatorSettings adSettings;
+  adSettings.enabled = o.ads != LaunchOptions::Ads::Off;
+  adSettings.seed = o.seed;
+  auto ads = platform::ads::AdService::Install(world, adSettings);
+  auto analytics = platform::analytics::AnalyticsService::Install();
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.

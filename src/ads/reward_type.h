@@ -15,4 +15,8 @@ enum class RewardType : std::int32_t {
   cashX2 = 6
 };
 
+// The value's name as written above ("freeCash"): the argument of OnRewardEarned and the stem of the
+// reward buttons' preference keys.
+const char* RewardTypeName(RewardType type);
+
 }  // namespace game

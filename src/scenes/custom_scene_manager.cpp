@@ -4,6 +4,7 @@
 #include "platform/core/random.h"
 #include "platform/data/resources.h"
 
+#include "ads/ads_plugin_script.h"
 #include "state/data_handler.h"
 #include "state/runtime_resources.h"
 
@@ -29,6 +30,7 @@ void CustomSceneManager::OnStart() {
 Sequence CustomSceneManager::LoadMainMenue() {
   co_await Wait(kSplashTime);
   LoadSceneAsync(initialScene, GameSession::MainMenu);
+  if (AdsPluginScript* ads = AdsPluginScript::instance.Get()) ads->LoadAd();
 }
 
 void CustomSceneManager::LoadSceneAsync(const std::string& s, GameSession session) {

@@ -9,6 +9,7 @@
 #include "platform/tween/register_tween_types.h"
 #include "platform/ui/register_ui_types.h"
 
+#include "ads/register_ads_types.h"
 #include "audio/register_audio_types.h"
 #include "effects/register_effects_types.h"
 #include "flight/register_flight_types.h"
@@ -93,6 +94,7 @@ void RegisterGameTypes() {
   RegisterLevelObjectTypes();
   RegisterMenuTypes();
   RegisterRewardsTypes();
+  RegisterAdsTypes();
 }
 
 }  // namespace game

@@ -34,11 +34,20 @@ constexpr Console::CommandHelp kCommands[] = {
     {"screenshot FILE", "write a PNG of the current frame"},
     {"stats", "one JSON record about the last 300 frames"},
     {"quit", "end the run"},
+    {"ads fill on|off|auto|RATE", "force ad loads to fill or fail, or draw them at RATE (0..1)"},
+    {"ads delay SECONDS", "seconds from an ad request to its completion"},
+    {"ads finish", "watch the full-screen ad on screen to its end (a rewarded video pays)"},
+    {"ads close", "close the full-screen ad on screen now (closed early, a video pays nothing)"},
+    {"ads click", "click the ad on screen"},
+    {"ads status", "the ad simulator's state as one record"},
+    {"analytics token TEXT", "deliver a push registration token"},
+    {"analytics message SENDER [TEXT]", "deliver a push message"},
 };
 
 struct Hooks {
   std::map<std::string, Console::DumpProvider, std::less<>> dumps;
   Console::ScreenshotHook screenshot;
+  std::map<std::string, Console::ServiceCommand, std::less<>> commands;
 };
 Hooks& TheHooks() {
   static Hooks h;
@@ -110,6 +119,14 @@ bool FiniteNumber(const Json& j, double& out) {
   return std::isfinite(out);
 }
 
+bool IsListed(std::string_view name) {
+  for (const auto& c : kCommands) {
+    std::string_view u = c.usage;
+    if (u.substr(0, u.find(' ')) == name) return true;
+  }
+  return false;
+}
+
 // Runs one split command line.
 class Command {
  public:
@@ -139,6 +156,14 @@ class Command {
       result.next = ConsoleResult::Next::Quit;
       return {};
     }
+    if (auto it = TheHooks().commands.find(name); it != TheHooks().commands.end()) {
+      std::vector<std::string> args;
+      for (std::size_t i = 1; i < w_.size(); ++i)
+        args.push_back(w_[i].Text());
+      const Console::ServiceCommand handler = it->second;  // a handler may re-register its command
+      return handler(args, [this](const Json& value) { Print(value); });
+    }
+    if (IsListed(name)) return "nothing provides \"" + name + "\" in this run";
     std::string names;
     for (const auto& c : kCommands) {
       std::string_view u = c.usage;
@@ -314,14 +339,6 @@ class Command {
   const std::vector<Word>& w_;
 };
 
-bool IsCommand(std::string_view name) {
-  for (const auto& c : kCommands) {
-    std::string_view u = c.usage;
-    if (u.substr(0, u.find(' ')) == name) return true;
-  }
-  return false;
-}
-
 void WriteStdout(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
@@ -357,7 +374,7 @@ ConsoleResult Console::Execute(std::string_view line, std::string_view where) {
   try {
     std::vector<Word> words;
     if (auto err = SplitWords(line, words); !err.empty()) return fail(err);
-    if (IsCommand(words[0].raw)) prefix += words[0].raw + ": ";
+    if (IsListed(words[0].raw)) prefix += words[0].raw + ": ";
     Command command(world_, output_, *stats_, words);
     if (auto err = command.Run(result); !err.empty()) return fail(err);
   } catch (const std::exception& e) {
@@ -385,6 +402,19 @@ void Console::RegisterDump(const std::string& name, std::function<Json()> provid
 void Console::UnregisterDump(std::string_view name) {
   auto& dumps = TheHooks().dumps;
   if (auto it = dumps.find(name); it != dumps.end()) dumps.erase(it);
+}
+
+void Console::RegisterCommand(const std::string& name, ServiceCommand handler) {
+  if (!handler) {
+    UnregisterCommand(name);
+    return;
+  }
+  TheHooks().commands[name] = std::move(handler);
+}
+
+void Console::UnregisterCommand(std::string_view name) {
+  auto& commands = TheHooks().commands;
+  if (auto it = commands.find(name); it != commands.end()) commands.erase(it);
 }
 
 void Console::SetScreenshotHook(ScreenshotHook hook) {

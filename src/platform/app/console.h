@@ -61,6 +61,15 @@ class Console {
   using ScreenshotHook = std::function<std::string(const std::filesystem::path& file)>;
   static void SetScreenshotHook(ScreenshotHook hook);
 
+  // A command a service provides ("ads", "analytics"): its usage lines are listed in Commands(), and
+  // the handler gets the words after the command's name. It runs on the main thread between frames,
+  // returns an empty string or the error text, and prints values with `print` ("= VALUE"). Registering
+  // a name again replaces the handler; a listed command with no handler says nothing provides it.
+  using Print = std::function<void(const Json& value)>;
+  using ServiceCommand = std::function<std::string(std::span<const std::string> args, const Print& print)>;
+  static void RegisterCommand(const std::string& name, ServiceCommand handler);
+  static void UnregisterCommand(std::string_view name);
+
   struct CommandHelp {
     const char* usage;
     const char* effect;
