@@ -14,7 +14,9 @@
 #include "../support/game_fixture.h"
 #include "ads/ads_plugin_script.h"
 #include "ads/medaition_setting.h"
+#include "menu/button_extended.h"
 #include "menu/menue_manager.h"
+#include "rewards/spin_wheel.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 
@@ -117,6 +119,29 @@ TEST_F(MainMenueSceneTest, PlayGoesThroughTheLevelScreenAndSpendsOneUnit) {
   EXPECT_EQ(platform::regen::Get("fule").GetAmount(), 9);
   Seconds(3);
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::Story);
+}
+
+TEST_F(MainMenueSceneTest, TheWheelSpinsForOneSpinAndItsClaimPaysThePrize) {
+  auto press = [&](const char* path) {
+    world.FindObject(path)->GetComponent<platform::ui::Button>()->Press();
+  };
+  press("MenuCanvas/MainPanel/LuckySpin");
+  Frames(1);
+  const int spins = DataHandler::instance->GetData("spins");
+  ASSERT_GT(spins, 0);
+  press("MenuCanvas/WheelPanel/Spin");
+  EXPECT_EQ(DataHandler::instance->GetData("spins"), spins - 1);
+  Seconds(9);
+  SpinWheel* wheel = SpinWheel::Instance();
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_EQ(wheel->prizesToClaim.size(), 1u);
+  EXPECT_TRUE(world.FindObject("MenuCanvas/WheelPanel/Claim")->ActiveSelf());
+  const Item prize = wheel->prizesToClaim[0];
+  const int before = DataHandler::instance->GetData(prize.itemID);
+  press("MenuCanvas/WheelPanel/Claim");
+  EXPECT_EQ(DataHandler::instance->GetData(prize.itemID), before + prize.rewardAmount);
+  EXPECT_TRUE(wheel->prizesToClaim.empty());
+  EXPECT_FALSE(world.FindObject("MenuCanvas/WheelPanel/Claim")->ActiveSelf());
 }
 
 }  // namespace
