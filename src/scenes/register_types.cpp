@@ -15,6 +15,7 @@
 #include "flight/register_flight_types.h"
 #include "hud/register_hud_types.h"
 #include "menu/menue_manager.h"
+#include "menu/register_level_hangar_types.h"
 #include "menu/register_menu_types.h"
 #include "missions/register_level_object_types.h"
 #include "missions/register_missions_types.h"
@@ -94,6 +95,7 @@ void RegisterGameTypes() {
   RegisterMissionsTypes();
   RegisterLevelObjectTypes();
   RegisterMenuTypes();
+  RegisterLevelHangarTypes();
   RegisterRewardsTypes();
   RegisterAdsTypes();
   RegisterMainMenuTypes();
