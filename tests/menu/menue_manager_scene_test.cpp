@@ -14,6 +14,7 @@
 #include "../support/game_fixture.h"
 #include "ads/ads_plugin_script.h"
 #include "ads/medaition_setting.h"
+#include "menu/base_panel.h"
 #include "menu/button_extended.h"
 #include "menu/menue_manager.h"
 #include "rewards/spin_wheel.h"
@@ -74,20 +75,14 @@ TEST_F(MainMenueSceneTest, EveryReferenceOfTheControllerIsWired) {
 // The controls of the main screen stay on screen and apart on a 16:9 screen and on wider phones
 // held sideways.
 TEST_F(MainMenueSceneTest, MainScreenControlsStayOnScreenAndApartAtEveryRatio) {
-  const std::vector<std::string> controls = {"MenuCanvas/TopBar/Cash",
-                                             "MenuCanvas/TopBar/Gold",
-                                             "MenuCanvas/TopBar/Fuel",
-                                             "MenuCanvas/TopBar/Settings",
-                                             "MenuCanvas/TopBar/Quit",
-                                             "MenuCanvas/MainPanel/Title",
-                                             "MenuCanvas/MainPanel/Play",
-                                             "MenuCanvas/MainPanel/Hangar",
-                                             "MenuCanvas/MainPanel/LuckySpin",
-                                             "MenuCanvas/MainPanel/RateUs",
-                                             "MenuCanvas/MainPanel/MoreGames",
-                                             "MenuCanvas/MainPanel/Slideshow",
-                                             "MenuCanvas/FreeCash",
-                                             "MenuCanvas/FreeGold"};
+  const std::vector<std::string> controls = {
+      "MenuCanvas/MainPanel/TopBar/Cash", "MenuCanvas/MainPanel/TopBar/Gold",
+      "MenuCanvas/MainPanel/TopBar/Fuel", "MenuCanvas/MainPanel/Settings",
+      "MenuCanvas/MainPanel/Quit",        "MenuCanvas/MainPanel/Title",
+      "MenuCanvas/MainPanel/Play",        "MenuCanvas/MainPanel/Hangar",
+      "MenuCanvas/MainPanel/LuckySpin",   "MenuCanvas/MainPanel/RateUs",
+      "MenuCanvas/MainPanel/MoreGames",   "MenuCanvas/MainPanel/Slideshow",
+      "MenuCanvas/MainPanel/FreeCash",    "MenuCanvas/MainPanel/FreeGold"};
   const glm::vec2 screens[] = {{1920, 1080}, {1280, 720}, {2340, 1080}, {2400, 1080}, {2778, 1284}};
   for (const glm::vec2 screen : screens) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
@@ -112,10 +107,21 @@ TEST_F(MainMenueSceneTest, MainScreenControlsStayOnScreenAndApartAtEveryRatio) {
   }
 }
 
-TEST_F(MainMenueSceneTest, PlayGoesThroughTheLevelScreenAndSpendsOneUnit) {
-  world.FindObject("MenuCanvas/MainPanel/Play")->GetComponent<platform::ui::Button>()->Press();
+TEST_F(MainMenueSceneTest, PlayGoesThroughTheLevelPagesAndTheHangarAndSpendsOneUnit) {
+  auto press = [&](const char* path) {
+    platform::SceneObject* o = world.FindObject(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->GetComponent<platform::ui::Button>()->Press();
+  };
+  press("MenuCanvas/MainPanel/Play");
   Frames(1);
-  world.FindObject("MenuCanvas/LevelSelectionPanel/Play")->GetComponent<platform::ui::Button>()->Press();
+  EXPECT_TRUE(world.FindObject("LevelSelectionPanel/Panel")->GetComponent<BasePanel>()->active);
+  EXPECT_FALSE(world.FindObject("MenuCanvas/MainPanel")->GetComponent<BasePanel>()->active);
+  press("LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter0/Level0");
+  Frames(1);
+  EXPECT_TRUE(world.FindObject("HangarPanel/Panel")->GetComponent<BasePanel>()->active);
+  EXPECT_TRUE(DataHandler::instance->comingFromLevels);
+  press("HangarPanel/Panel/PlayButton");
   EXPECT_EQ(platform::regen::Get("fule").GetAmount(), 9);
   Seconds(3);
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::Story);
