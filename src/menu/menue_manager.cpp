@@ -1,5 +1,6 @@
 #include "menu/menue_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -67,7 +68,7 @@ void ShowRewardedOfType(RewardType type) {
 }  // namespace
 
 std::string MenueManager::FormatFuelTimeLeft(double seconds) {
-  const long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+  const long long whole = seconds > 0 ? static_cast<long long>(std::floor(std::min(seconds, 3.6e9))) : 0;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02lld:%02lld", whole / 60 % 60, whole % 60);
   return buffer;
@@ -107,21 +108,35 @@ void MenueManager::SetupSettingsData() {
   if (joyStickSelected) joyStickSelected->SetActive(!isGyro);
 }
 
+// The fuel value outlives every menu: its listeners hold the controller weakly and leave with it.
 void MenueManager::OnEnable() {
   if (duplicate_) return;
   regen::Value& fuel = Fule();
-  amountToken_ =
-      fuel.amountChanged.Subscribe([this](int amount, regen::Value& v) { OnAmountChanged(amount, v); });
-  timeLeftToken_ = fuel.timeLeftChanged.Subscribe(
-      [this](double seconds, regen::Value& v) { OnTimeLeftChanged(seconds, v); });
+  const Ref<MenueManager> self(this);
+  amountToken_ = fuel.amountChanged.Subscribe([self](int amount, regen::Value& v) {
+    if (MenueManager* m = self.Get()) m->OnAmountChanged(amount, v);
+  });
+  timeLeftToken_ = fuel.timeLeftChanged.Subscribe([self](double seconds, regen::Value& v) {
+    if (MenueManager* m = self.Get()) m->OnTimeLeftChanged(seconds, v);
+  });
 }
 
 void MenueManager::OnDisable() {
-  if (duplicate_) return;
+  UnsubscribeFuel();
+}
+
+void MenueManager::UnsubscribeFuel() {
+  if (amountToken_ == 0 && timeLeftToken_ == 0) return;
   regen::Value& fuel = Fule();
   fuel.amountChanged.Unsubscribe(amountToken_);
   fuel.timeLeftChanged.Unsubscribe(timeLeftToken_);
   amountToken_ = timeLeftToken_ = 0;
+}
+
+MenueManager::~MenueManager() {
+  UnsubscribeFuel();
+  if (soundSubscribed_) soundSubscribed_->onValueChanged.Unsubscribe(soundToken_);
+  if (musicSubscribed_) musicSubscribed_->onValueChanged.Unsubscribe(musicToken_);
 }
 
 void MenueManager::OnStart() {
@@ -160,6 +175,8 @@ void MenueManager::OnFrame() {
 void MenueManager::OnDestroyed() {
   if (soundSubscribed_) soundSubscribed_->onValueChanged.Unsubscribe(soundToken_);
   if (musicSubscribed_) musicSubscribed_->onValueChanged.Unsubscribe(musicToken_);
+  soundSubscribed_.Reset();
+  musicSubscribed_.Reset();
   if (instance.Get() == this) instance.Reset();
 }
 

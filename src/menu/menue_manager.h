@@ -93,6 +93,8 @@ class MenueManager : public platform::Component {
   // Colours the gauge's fill by the fuel in hand: red to 3, yellow to 6, green to 10.
   void UpdateFuleBarColor();
 
+  ~MenueManager() override;
+
   // "MM:SS" of a time span: minutes of the hour and seconds of the minute.
   static std::string FormatFuelTimeLeft(double seconds);
 
@@ -110,6 +112,7 @@ class MenueManager : public platform::Component {
   void ShowFuel(int amount, int maximum);
   void PlaySound(const char* name);
   void Persist();  // save the tree and read it back, as every settings change does
+  void UnsubscribeFuel();
 
   bool duplicate_ = false;
   std::uint64_t amountToken_ = 0;

@@ -50,13 +50,24 @@ void RewardedButton::OnStart() {
 
 void RewardedButton::OnEnable() {
   TimedReward::OnEnable();
-  rewardEarnedToken_ =
-      AdsPluginScript::OnRewardEarned.Subscribe([this](const std::string& name) { OnRewardEarned(name); });
+  // The announcement is class-wide and outlives the menu: the listener holds the button weakly.
+  const platform::Ref<RewardedButton> self(this);
+  rewardEarnedToken_ = AdsPluginScript::OnRewardEarned.Subscribe([self](const std::string& name) {
+    if (RewardedButton* b = self.Get()) b->OnRewardEarned(name);
+  });
 }
 
 void RewardedButton::OnDisable() {
   TimedReward::OnDisable();
-  AdsPluginScript::OnRewardEarned.Unsubscribe(rewardEarnedToken_);
+  Unsubscribe();
+}
+
+RewardedButton::~RewardedButton() {
+  Unsubscribe();
+}
+
+void RewardedButton::Unsubscribe() {
+  if (rewardEarnedToken_ != 0) AdsPluginScript::OnRewardEarned.Unsubscribe(rewardEarnedToken_);
   rewardEarnedToken_ = 0;
 }
 

@@ -18,6 +18,8 @@ namespace game {
 // store, under the name of its reward type and that name followed by "_Time".
 class RewardedButton : public TimedReward, public RewardedCounter {
  public:
+  ~RewardedButton() override;
+
   RewardType rewardType = RewardType::normal;
   std::int32_t adsToReward = 3;  // videos needed
   std::int32_t currentads = 0;   // videos counted so far
@@ -57,6 +59,7 @@ class RewardedButton : public TimedReward, public RewardedCounter {
   void OnDisable() override;
 
  private:
+  void Unsubscribe();
   std::uint64_t rewardEarnedToken_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "rewards/timed_reward.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,8 @@ std::uint64_t TimedReward::UtcNowTicks() {
 
 std::string TimedReward::FormatTimeLeft(float seconds) {
   if (!(seconds > 0)) return {};
-  const auto whole = static_cast<long long>(std::floor(static_cast<double>(seconds)));
+  // A cooldown from broken scene data must not overflow the conversion: a million hours is plenty.
+  const auto whole = static_cast<long long>(std::floor(std::min(static_cast<double>(seconds), 3.6e9)));
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
   return buffer;
@@ -44,7 +46,8 @@ bool TimedReward::TimeLeft() {
     if (label) label->text = text;
   if (progressSlider) {
     // A cooldown of zero has nothing to wait for: full, rather than 0/0.
-    const float filled = rewardTime > 0 ? (rewardTime - timeLeft) / rewardTime : 1.0f;
+    float filled = rewardTime > 0 ? (rewardTime - timeLeft) / rewardTime : 1.0f;
+    if (!std::isfinite(filled)) filled = 1.0f;
     progressSlider->SetValueWithoutNotify(filled);
   }
   return timeLeft <= 0;
