@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
+#include "audio/sound_manager.h"
 #include "menue_manager_fixture.h"
 #include "state/save_load_manager.h"
 
@@ -159,6 +160,33 @@ TEST_F(MenueManagerTest, SettingsMirrorTheSaveAndEveryChangeIsSavedAtOnce) {
   menu->OnGyroSelection();
   EXPECT_TRUE(SaveLoadManager::LoadData()->isGyro);
   EXPECT_TRUE(gyroMarker->ActiveSelf());
+}
+
+TEST_F(MenueManagerTest, TheMusicSwitchStopsAndRestartsTheBackgroundTrack) {
+  Seconds(7);  // the sound manager makes its channels one by one
+  auto track = [] {
+    for (const Sound& row : SoundManager::instance->sounds)
+      if (row.name == "MM") return row.source.Get();
+    return static_cast<platform::audio::AudioSource*>(nullptr);
+  };
+  ASSERT_NE(track(), nullptr);
+  ASSERT_TRUE(track()->IsPlaying());
+  OpenMenu();
+  Frames(1);
+  musicToggle->SetIsOn(false);
+  Frames(1);
+  EXPECT_FALSE(track()->IsPlaying());
+  musicToggle->SetIsOn(true);
+  Frames(1);
+  EXPECT_TRUE(track()->IsPlaying());
+
+  // A menu opened with the music off keeps the track silent.
+  musicToggle->SetIsOn(false);
+  CloseMenu();
+  SoundManager::instance->Play("MM");
+  OpenMenu();
+  Frames(1);
+  EXPECT_FALSE(track()->IsPlaying());
 }
 
 TEST_F(MenueManagerTest, RateUsShowsThreeSecondsInOnOddSelectedLevelsOnly) {
