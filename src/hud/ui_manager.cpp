@@ -301,9 +301,10 @@ void UI_Manager::OnHomeButton() {
 
 void UI_Manager::RestartMission() {
   if (!BeginExit("restart")) return;
-  std::string scene;
-  if (CustomSceneManager* scenes = CustomSceneManager::instance.Get()) scene = scenes->currentScene;
-  if (scene.empty() && Owner().GetScene()) scene = Owner().GetScene()->Name();
+  // The scene this HUD belongs to is the level being played.
+  std::string scene = Owner().GetScene() ? Owner().GetScene()->Name() : std::string();
+  if (CustomSceneManager* scenes = CustomSceneManager::instance.Get(); scene.empty() && scenes)
+    scene = scenes->currentScene;
   LoadScene(scene, GameSession::Story);
   // No check of the amount: a restart is never refused for want of fuel (at 0 nothing is spent).
   platform::regen::Get("fule").Use(1);

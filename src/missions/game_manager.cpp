@@ -95,7 +95,10 @@ void GameManager::EnsureStarted() {
   if (!jet) return;
   if (SimpleAirplaneCamera* cam = mainCam.Get()) {
     cam->airPlaneController = jet;
-    cam->freeLook = jet->jetCam;
+    // The controller finds its orbit camera at its own start, which comes later for a hidden jet.
+    cam->freeLook = jet->jetCam
+                        ? jet->jetCam.Get()
+                        : jet->Owner().GetComponentInChildren<platform::camera::OrbitFollowCamera>(true);
   }
   if (UI_Manager* hud = UI_Manager::instance.Get())
     if (SpeedoMeter* gauge = hud->speedoMeter.Get()) gauge->maxSpeed = jet->maxSpeed;

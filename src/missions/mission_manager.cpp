@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 
+#include "missions/chapter.h"
 #include "missions/session_start.h"
 #include "state/data_handler.h"
 
@@ -27,6 +28,9 @@ void MissionManager::EnsureStarted() {
     return;
   }
   chapters[index]->SetActive(true);
+  // Switched on during this first frame, the chapter would start only in the next one: start it now,
+  // so the mission is set up in the same frame as the session and the HUD.
+  if (Chapter* chapter = chapters[index]->GetComponent<Chapter>()) chapter->EnsureStarted();
 }
 
 }  // namespace game

@@ -244,6 +244,12 @@ RegenSystem::RegenSystem(World& world) : world_(world) {
 
 RegenSystem::~RegenSystem() {
   world_.RemoveStage(stage_);
+  // The listeners belong to the run that ends here; a world torn down quietly skips the disable
+  // hooks that would unsubscribe them, and the next run must not call into its freed components.
+  for (auto& v : Registry::Get().values) {
+    v->amountChanged.Clear();
+    v->timeLeftChanged.Clear();
+  }
 }
 
 void RegenSystem::Update() {

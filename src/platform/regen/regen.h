@@ -50,7 +50,8 @@ class Value {
   // Raised by the frame stage with the new amount, on the first frame after the value is first
   // read and on every frame its amount has changed since (a use, an add or a refill). Main thread.
   // Listeners may read, use and add (the change is reported next frame) but must not call
-  // Configure or Reload.
+  // Configure or Reload. The values outlive every scene and world: a component listener unsubscribes
+  // when disabled and reaches itself through a Ref, since a world torn down quietly skips OnDisable.
   Event<int, Value&> amountChanged;
   // Raised by the frame stage with the seconds left to the next unit (whole seconds, rounded up;
   // 0 once full), on the first frame and whenever that whole number changes. Same rules.
@@ -86,8 +87,10 @@ void Configure(std::string_view name, Settings settings);
 // directory in tests). Subscriptions stay.
 void Reload();
 
-// Raises the events of every value in use, once a frame, from the world's end-of-frame stage.
-// One at a time; it must not outlive `world`.
+// Raises the events of every value in use, once a frame, from the world's end-of-frame stage. A run
+// makes one right after its World, as it does the audio system (without it the amounts still count
+// and refill, but no event fires). One at a time; it must not outlive `world`. Its end drops every
+// listener of every value, since they belong to the run that ends.
 class RegenSystem {
  public:
   explicit RegenSystem(World& world);
