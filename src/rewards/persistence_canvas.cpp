@@ -21,6 +21,17 @@ void PersistenceCanvas::OnDestroyed() {
   if (Instance.Get() == this) Instance.Reset();
 }
 
+void PersistenceCanvas::ShowRewardByID(const std::string& rewardId) {
+  const RuntimeResources* catalogue = RuntimeResources::Instance();
+  const Rewards* reward = catalogue ? catalogue->GetRewardByID(rewardId) : nullptr;
+  if (!reward) {
+    if (catalogue)
+      platform::log::Error("PersistenceCanvas: the catalogue has no reward \"" + rewardId + "\"");
+    return;
+  }
+  ShowReward(reward);
+}
+
 void PersistenceCanvas::ShowReward(const Rewards* reward) {
   if (!reward) return;
   platform::SceneObject* panel = platform::Instantiate(kRewardPanelTemplate, &Owner());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -17,6 +19,9 @@ class PersistenceCanvas : public platform::Component {
   // Presents a reward that the caller has already granted; a null reward shows nothing. The panel
   // keeps its own copy, so a catalogue released meanwhile does not matter.
   void ShowReward(const Rewards* reward);
+  // Presents a catalogue reward by its id, for scene wiring and the console; an unknown id is an
+  // error line and shows nothing.
+  void ShowRewardByID(const std::string& rewardId);
 
  protected:
   void OnCreate() override;

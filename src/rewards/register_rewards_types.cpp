@@ -18,7 +18,8 @@ void RegisterRewardsTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterType<PersistenceCanvas>("PersistenceCanvas");
+  RegisterType<PersistenceCanvas>("PersistenceCanvas")
+      .Op("ShowRewardByID", &PersistenceCanvas::ShowRewardByID);
   RegisterType<RewardPanel>("RewardPanel")
       .Field("continueBtnb", &RewardPanel::continueBtnb)
       .Field("rewards", &RewardPanel::rewards)

@@ -59,11 +59,9 @@ void SpinWheel::OnEnable() {
 
 void SpinWheel::OnDisable() {
   if (_instance.Get() == this) _instance.Reset();
-  // Deactivation ends the running animation; a wheel shown again must not stay locked.
-  if (spinning) {
-    spinning = false;
-    SetControls(true);
-  }
+  // Deactivation ends the running animation: the spin was paid for, so it lands at once and its prize
+  // is stacked, and a wheel shown again is not left locked.
+  if (spinning) FinishSpin(spinTarget_, spinSegment_);
   queuedFreeSpins_ = 0;
 }
 
@@ -159,6 +157,8 @@ void SpinWheel::SetControls(bool interactable) {
 platform::Sequence SpinWheel::SpinAnimation(float duration, float target, int segment) {
   SetControls(false);
   spinning = true;
+  spinTarget_ = target;
+  spinSegment_ = segment;
   platform::Transform& wheel = GetTransform();
   float timer = 0.0f;
   const float start = wheel.LocalEulerAngles().z;

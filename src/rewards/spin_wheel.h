@@ -78,6 +78,8 @@ class SpinWheel : public platform::Component {
   void FinishSpin(float target, int segment);
 
   int queuedFreeSpins_ = 0;
+  float spinTarget_ = 0.0f;  // where the running spin stops
+  int spinSegment_ = 0;
   bool started_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 
 #include "rewards_fixture.h"
+#include "state/runtime_resources.h"
 
 namespace {
 
@@ -99,8 +100,19 @@ TEST_F(RewardPanelTest, UnlockPopupsComeFirstOneAfterAnother) {
 
 TEST_F(RewardPanelTest, EmptyRewardsAndOversizedRewards) {
   overlay->ShowReward(nullptr);
+  {
+    platform::log::Capture log;
+    overlay->ShowRewardByID("NoSuchReward");
+    EXPECT_TRUE(log.Contains(platform::log::Level::Error, "no reward \"NoSuchReward\""));
+  }
   Frames(1);
   EXPECT_EQ(Panel(), nullptr);
+  overlay->ShowRewardByID("FreeCash");  // a catalogue entry, copied: the catalogue may go
+  game::RuntimeResources::Release();
+  Seconds(1.4f);
+  EXPECT_EQ(ActiveSlots(), 1);
+  Panel()->EndPanel();
+  Frames(1);
 
   Show({});
   Seconds(1.75f);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/scene_loader.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/text.h"
 
@@ -50,13 +51,56 @@ class SpinWheelTest : public RewardsFixture {
     wheel->OnInsufficentTags.AddListener([this] { ++insufficient; });
     Frames(1);
   }
-  void SpinToEnd() {
-    for (int f = 0; f < 60 * 10 && wheel->spinning; ++f)
+  void SpinToEnd() { SpinToEndOf(*wheel); }
+  void SpinToEndOf(const SpinWheel& w) {
+    for (int f = 0; f < 60 * 10 && w.spinning; ++f)
       Frames(1);
-    ASSERT_FALSE(wheel->spinning);
+    ASSERT_FALSE(w.spinning);
   }
   int Spins() const { return handler->GetData("spins"); }
 };
+
+TEST_F(SpinWheelTest, SceneDataDescribesPrizesAndCurves) {
+  const auto wheelJson = [](const char* extra) {
+    return platform::Json::parse(std::string(R"({"name": "W", "components": [{"type": "SpinWheel",
+        "prizesCurve": ["Linear", "OutCubic"],
+        "prizes": [{"itemID": "cash", "cunsumable": true, "isJet": false, "rewardAmount": 250})") +
+                                 extra + "]}]}");
+  };
+  std::string error;
+  auto tree = platform::BuildObjectTree(wheelJson(""), "test", &error);
+  ASSERT_TRUE(tree) << error;
+  const SpinWheel* w = tree->GetComponent<SpinWheel>();
+  ASSERT_EQ(w->prizes.size(), 1u);
+  EXPECT_EQ(w->prizes[0].rewardAmount, 250);
+  EXPECT_FALSE(w->prizes[0].isJet);
+  EXPECT_EQ(w->prizesCurve[1], platform::tween::Ease::OutCubic);
+
+  EXPECT_FALSE(platform::BuildObjectTree(wheelJson(R"(, {"itemID": "gold", "amount": 5})"), "test", &error));
+  EXPECT_NE(error.find("prizes"), std::string::npos) << error;
+  EXPECT_NE(error.find("amount"), std::string::npos) << error;
+}
+
+TEST_F(SpinWheelTest, TheWheelTemplateIsWiredAndSpinsFromItsButton) {
+  handler->IncreamentData("spins", 2 - Spins());
+  platform::SceneObject* panel = platform::Instantiate("UI/SpinWheelPanel");
+  ASSERT_NE(panel, nullptr);
+  Frames(1);
+  SpinWheel* w = SpinWheel::Instance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FLOAT_EQ(w->anglePerItem, 45.0f);
+  ASSERT_EQ(w->collectedRewards.size(), static_cast<std::size_t>(SpinWheel::kStackLimit));
+  EXPECT_EQ(w->spinCount->text, "2");
+  ASSERT_TRUE(w->spinButton->Press());
+  EXPECT_TRUE(w->spinning);
+  EXPECT_EQ(Spins(), 1);
+  SpinToEndOf(*w);
+  EXPECT_EQ(w->itemNumber, 3);  // the starting save scripts the first spins
+  EXPECT_TRUE(w->ClaimBtn->Owner().ActiveSelf());
+  ASSERT_TRUE(w->ClaimBtn->Press());
+  EXPECT_TRUE(w->prizesToClaim.empty());
+  EXPECT_NE(Panel(), nullptr);
+}
 
 TEST_F(SpinWheelTest, AnglePerItemUsesWholeDegreesAndSurvivesNoPrizes) {
   const struct {
@@ -107,6 +151,19 @@ TEST_F(SpinWheelTest, PaidSpinCostsOneAndLandsWhereItsAngleSays) {
   auto& slot = *wheel->collectedRewards[0];
   EXPECT_EQ(slot.Child(2)->GetComponent<platform::ui::Text>()->text, "+400");
   EXPECT_EQ(slot.Child(1)->GetComponent<platform::ui::Text>()->text, "cash");
+}
+
+TEST_F(SpinWheelTest, HidingTheWheelMidSpinLandsThePaidSpin) {
+  Build(8, {6});
+  wheel->SpinTheWheel();
+  Seconds(1.0f);
+  wheel->Owner().SetActive(false);
+  EXPECT_FALSE(wheel->spinning);
+  ASSERT_EQ(wheel->prizesToClaim.size(), 1u);
+  EXPECT_EQ(wheel->prizesToClaim[0].rewardAmount, 700);
+  EXPECT_NEAR(wheel->GetTransform().LocalEulerAngles().z, 270.0f, 0.01f);
+  wheel->Owner().SetActive(true);
+  EXPECT_TRUE(wheel->spinButton->interactable);
 }
 
 TEST_F(SpinWheelTest, WithoutSpinsTheControlIsOffAndASpinReportsIt) {
