@@ -93,27 +93,27 @@ TEST_F(AdManagerTest, EachRequestLoadsFromItsUnitAndTestModeFromTheTestSet) {
   const MedaitionSetting& u = MedaitionSetting::Get();
   struct Case {
     const char* request;
-    void (AdsPluginScript::*call)();
+    std::function<void()> call;
     std::string live, test;
   };
   const Case cases[] = {
-      {"RequestInterstitial", &AdsPluginScript::RequestInterstitial, u.interstitialAdId,
+      {"RequestInterstitial", [this] { manager->RequestInterstitial(); }, u.interstitialAdId,
        u.interstitialTestId},
-      {"RequestStaticInterstitial", &AdsPluginScript::RequestStaticInterstitial, u.staticInterstitialAdId,
-       u.interstitialTestId},
-      {"CreateAndLoadRewardedAd", &AdsPluginScript::CreateAndLoadRewardedAd, u.rewardedAdId,
+      {"RequestStaticInterstitial", [this] { manager->RequestStaticInterstitial(); },
+       u.staticInterstitialAdId, u.interstitialTestId},
+      {"CreateAndLoadRewardedAd", [this] { manager->CreateAndLoadRewardedAd(); }, u.rewardedAdId,
        u.rewardedTestId},
-      {"RequestAppOpen", &AdsPluginScript::RequestAppOpen, u.appOpenAdId, u.appOpenTestId},
-      {"RequestAppOpenStart", &AdsPluginScript::RequestAppOpenStart, u.appOpenStartAdId, u.appOpenTestId},
-      {"RequestBanner", static_cast<void (AdsPluginScript::*)()>(&AdsPluginScript::RequestBanner),
-       u.bannerAdId, u.bannerTestId},
+      {"RequestAppOpen", [this] { manager->RequestAppOpen(); }, u.appOpenAdId, u.appOpenTestId},
+      {"RequestAppOpenStart", [this] { manager->RequestAppOpenStart(); }, u.appOpenStartAdId,
+       u.appOpenTestId},
+      {"RequestBanner", [this] { manager->RequestBanner(); }, u.bannerAdId, u.bannerTestId},
   };
   ASSERT_FALSE(u.interstitialAdId.empty()) << "the content names every unit";
   for (bool testMode : {false, true}) {
     manager->isTestMode = testMode;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.request) + (testMode ? " in test mode" : ""));
-      (manager->*c.call)();
+      c.call();
       Seconds(1);
       std::string unit;
       const std::string r(c.request);

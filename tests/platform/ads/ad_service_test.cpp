@@ -161,7 +161,7 @@ TEST_F(AdServiceTest, ACallbackPostedFromAWorkerRunsOnTheMainThreadAtTheNextFram
   EXPECT_EQ(runs, 1);
 }
 
-TEST_F(AdServiceTest, FillDrawsFollowTheSeed) {
+TEST(AdServiceFill, DrawsFollowTheSeed) {
   auto draw = [](std::uint64_t seed) {
     std::vector<bool> filled;
     platform::World w;
@@ -177,7 +177,6 @@ TEST_F(AdServiceTest, FillDrawsFollowTheSeed) {
       w.RunFrame(kDt);
     return filled;
   };
-  service.reset();
   const auto a = draw(7), b = draw(7), c = draw(8);
   ASSERT_EQ(a.size(), 40u);
   EXPECT_EQ(a, b);
