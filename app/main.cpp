@@ -24,6 +24,7 @@
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
+#include "platform/regen/regen.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_runner.h"
@@ -210,6 +211,8 @@ int Play(const LaunchOptions& o) {
   adSettings.seed = o.seed;
   auto ads = platform::ads::AdService::Install(world, adSettings);
   auto analytics = platform::analytics::AnalyticsService::Install();
+  // The fuel's amount and countdown events reach the menu and the HUD from this stage.
+  platform::regen::RegenSystem regen(world);
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.

@@ -21,7 +21,6 @@ void RegisterMenuTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterType<MenueManager>("MenueManager");
   RegisterType<BasePanel>("BasePanel")
       .Field("scaleObjects", &BasePanel::scaleObjects)
       .Field("OnStartPanel", &BasePanel::OnStartPanel)

@@ -14,6 +14,7 @@
 #include "effects/register_effects_types.h"
 #include "flight/register_flight_types.h"
 #include "hud/register_hud_types.h"
+#include "menu/menue_manager.h"
 #include "menu/register_level_hangar_types.h"
 #include "menu/register_menu_types.h"
 #include "missions/register_level_object_types.h"
@@ -97,6 +98,7 @@ void RegisterGameTypes() {
   RegisterLevelHangarTypes();
   RegisterRewardsTypes();
   RegisterAdsTypes();
+  RegisterMainMenuTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,153 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ads/ad_service.h"
+#include "platform/app/link_opener.h"
+#include "platform/core/log.h"
+#include "platform/regen/regen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/screen.h"
+
+#include "../support/game_fixture.h"
+#include "ads/ads_plugin_script.h"
+#include "ads/medaition_setting.h"
+#include "menu/base_panel.h"
+#include "menu/button_extended.h"
+#include "menu/menue_manager.h"
+#include "rewards/spin_wheel.h"
+#include "scenes/custom_scene_manager.h"
+#include "state/data_handler.h"
+
+using namespace game;
+
+namespace {
+
+// The real "MainMenue" scene, started from the boot scene as `--scene MainMenue` does.
+class MainMenueSceneTest : public GameFixture {
+ protected:
+  platform::regen::RegenSystem regen{world};
+  std::unique_ptr<platform::ads::AdService> adService;
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    platform::regen::Reload();
+    DataHandler::instance.Reset();
+    MenueManager::instance.Reset();
+    AdsPluginScript::instance.Reset();
+    MedaitionSetting::Reload();
+    adService = platform::ads::AdService::Install(world);
+    CustomSceneManager::startSceneOverride = "MainMenue";
+    platform::ui::SetScreenSize({1920, 1080});
+    ASSERT_NE(world.LoadSceneNow("Boot"), nullptr);
+    Seconds(3);
+    ASSERT_NE(world.FindScene("MainMenue"), nullptr);
+    ASSERT_TRUE(MenueManager::instance);
+  }
+  void TearDown() override {
+    CustomSceneManager::startSceneOverride.clear();
+    platform::ui::SetScreenSize({1280, 720});
+    adService.reset();
+    GameFixture::TearDown();
+  }
+  glm::vec4 ScreenRect(const std::string& path) {
+    platform::SceneObject* o = world.FindObject(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* r = o ? o->GetComponent<platform::ui::RectLayout>() : nullptr;
+    return r ? r->ScreenRect() : glm::vec4(0);
+  }
+};
+
+TEST_F(MainMenueSceneTest, EveryReferenceOfTheControllerIsWired) {
+  MenueManager& m = *MenueManager::instance;
+  EXPECT_TRUE(m.rateUsPannel && m.totalCashText && m.totalCoinsText && m.currentFuleAmmount &&
+              m.fuleTimeLeftText && m.fuleBar && m.sound && m.music && m.joyStickSelected && m.gyroSelected);
+  EXPECT_TRUE(m.listner) << "the backdrop's camera hears for the menu";
+  EXPECT_EQ(m.totalCashText->text, std::to_string(DataHandler::instance->GetData("cash")));
+  EXPECT_EQ(m.currentFuleAmmount->text, "10/10");
+  EXPECT_TRUE(platform::app::IsOpenableUrl(m.urlPrivacy));
+  EXPECT_TRUE(platform::app::IsOpenableUrl(m.urlRate));
+  EXPECT_TRUE(platform::app::IsOpenableUrl(m.urlMoreGames));
+}
+
+// The controls of the main screen stay on screen and apart on a 16:9 screen and on wider phones
+// held sideways.
+TEST_F(MainMenueSceneTest, MainScreenControlsStayOnScreenAndApartAtEveryRatio) {
+  const std::vector<std::string> controls = {
+      "MenuCanvas/MainPanel/TopBar/Cash", "MenuCanvas/MainPanel/TopBar/Gold",
+      "MenuCanvas/MainPanel/TopBar/Fuel", "MenuCanvas/MainPanel/Settings",
+      "MenuCanvas/MainPanel/Quit",        "MenuCanvas/MainPanel/Title",
+      "MenuCanvas/MainPanel/Play",        "MenuCanvas/MainPanel/Hangar",
+      "MenuCanvas/MainPanel/LuckySpin",   "MenuCanvas/MainPanel/RateUs",
+      "MenuCanvas/MainPanel/MoreGames",   "MenuCanvas/MainPanel/Slideshow",
+      "MenuCanvas/MainPanel/FreeCash",    "MenuCanvas/MainPanel/FreeGold"};
+  const glm::vec2 screens[] = {{1920, 1080}, {1280, 720}, {2340, 1080}, {2400, 1080}, {2778, 1284}};
+  for (const glm::vec2 screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    platform::ui::SetScreenSize(screen);
+    Frames(2);
+    std::vector<glm::vec4> rects;
+    for (const std::string& path : controls) {
+      const glm::vec4 r = ScreenRect(path);
+      EXPECT_GT(r.z, 0) << path << " was laid out";
+      EXPECT_GE(r.x, 0) << path;
+      EXPECT_GE(r.y, 0) << path;
+      EXPECT_LE(r.x + r.z, screen.x + 0.5f) << path;
+      EXPECT_LE(r.y + r.w, screen.y + 0.5f) << path;
+      rects.push_back(r);
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const glm::vec4 a = rects[i], b = rects[j];
+        const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+        EXPECT_TRUE(apart) << controls[i] << " overlaps " << controls[j];
+      }
+  }
+}
+
+TEST_F(MainMenueSceneTest, PlayGoesThroughTheLevelPagesAndTheHangarAndSpendsOneUnit) {
+  auto press = [&](const char* path) {
+    platform::SceneObject* o = world.FindObject(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->GetComponent<platform::ui::Button>()->Press();
+  };
+  press("MenuCanvas/MainPanel/Play");
+  Frames(1);
+  EXPECT_TRUE(world.FindObject("LevelSelectionPanel/Panel")->GetComponent<BasePanel>()->active);
+  EXPECT_FALSE(world.FindObject("MenuCanvas/MainPanel")->GetComponent<BasePanel>()->active);
+  press("LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter0/Level0");
+  Frames(1);
+  EXPECT_TRUE(world.FindObject("HangarPanel/Panel")->GetComponent<BasePanel>()->active);
+  EXPECT_TRUE(DataHandler::instance->comingFromLevels);
+  press("HangarPanel/Panel/PlayButton");
+  EXPECT_EQ(platform::regen::Get("fule").GetAmount(), 9);
+  Seconds(3);
+  EXPECT_EQ(DataHandler::instance->currentSession, GameSession::Story);
+}
+
+TEST_F(MainMenueSceneTest, TheWheelSpinsForOneSpinAndItsClaimPaysThePrize) {
+  auto press = [&](const char* path) {
+    world.FindObject(path)->GetComponent<platform::ui::Button>()->Press();
+  };
+  press("MenuCanvas/MainPanel/LuckySpin");
+  Frames(1);
+  const int spins = DataHandler::instance->GetData("spins");
+  ASSERT_GT(spins, 0);
+  press("MenuCanvas/WheelPanel/Spin");
+  EXPECT_EQ(DataHandler::instance->GetData("spins"), spins - 1);
+  Seconds(9);
+  SpinWheel* wheel = SpinWheel::Instance();
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_EQ(wheel->prizesToClaim.size(), 1u);
+  EXPECT_TRUE(world.FindObject("MenuCanvas/WheelPanel/Claim")->ActiveSelf());
+  const Item prize = wheel->prizesToClaim[0];
+  const int before = DataHandler::instance->GetData(prize.itemID);
+  press("MenuCanvas/WheelPanel/Claim");
+  EXPECT_EQ(DataHandler::instance->GetData(prize.itemID), before + prize.rewardAmount);
+  EXPECT_TRUE(wheel->prizesToClaim.empty());
+  EXPECT_FALSE(world.FindObject("MenuCanvas/WheelPanel/Claim")->ActiveSelf());
+}
+
+}  // namespace
