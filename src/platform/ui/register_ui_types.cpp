@@ -2,6 +2,7 @@
 
 #include "platform/data/configured_event.h"
 #include "platform/data/field_codec.h"
+#include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -150,6 +151,11 @@ void RegisterWidgets() {
       .Field("navigable", &Selectable::navigable)
       .Property("IsInteractable", &Selectable::IsInteractable)
       .Op("Select", &Selectable::Select);
+  TypeBuilder<AxisButton>(Declare<AxisButton, Selectable>("AxisButton"))
+      .Field("axis", &AxisButton::axis)
+      .Field("value", &AxisButton::value)
+      .Field("keyCode", &AxisButton::keyCode)
+      .Property("Held", &AxisButton::Held);
   TypeBuilder<Button>(Declare<Button, Selectable>("Button"))
       .Field("onClick", &Button::onClick)
       .Op("Press", &Button::Press);

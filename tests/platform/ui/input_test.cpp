@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/virtual_axes.h"
+#include "platform/ui/axis_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image_view.h"
@@ -243,6 +245,37 @@ TEST_F(InputTest, NavigationMovesToTheNearestWidgetInThatDirection) {
   EXPECT_EQ(Events().Selected(), far) << "a widget that is not interactable is skipped";
   Events().Submit();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, ASteeringButtonHoldsItsAxisUntilReleasedOrHidden) {
+  input::VirtualAxes::Get().Reset();
+  SceneObject& o = Box(root, "Left", 100, 100, 100, 40);
+  o.AddComponent<ImageView>();
+  auto* left = o.AddComponent<AxisButton>();
+  left->axis = "Horizontal";
+  left->value = -1;
+  left->keyCode = 304;
+
+  Events().PointerDown(0, {150, 120});
+  EXPECT_FLOAT_EQ(input::VirtualAxes::Get().Axis("Horizontal"), -1.0f);
+  EXPECT_TRUE(input::VirtualAxes::Get().KeyDown(304));
+  Events().PointerUp(0, {400, 400});  // let go anywhere
+  EXPECT_FLOAT_EQ(input::VirtualAxes::Get().Axis("Horizontal"), 0.0f);
+  EXPECT_FALSE(input::VirtualAxes::Get().KeyDown(304));
+
+  // Hidden while held (the level ends): the jet must not keep turning.
+  Events().PointerDown(0, {150, 120});
+  o.SetActive(false);
+  EXPECT_FLOAT_EQ(input::VirtualAxes::Get().Axis("Horizontal"), 0.0f);
+  EXPECT_FALSE(left->Held());
+
+  // Not interactable: a press steers nothing.
+  o.SetActive(true);
+  left->interactable = false;
+  Events().PointerDown(0, {150, 120});
+  EXPECT_FLOAT_EQ(input::VirtualAxes::Get().Axis("Horizontal"), 0.0f);
+  Events().PointerUp(0, {150, 120});
+  input::VirtualAxes::Get().Reset();
 }
 
 }  // namespace
