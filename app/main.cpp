@@ -33,6 +33,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 
+#include "bot/level_bot.h"
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
 #include "state/data_handler.h"
@@ -44,9 +45,41 @@ namespace {
 
 using platform::app::LaunchOptions;
 
-// Says which flags were taken but do nothing yet; none of them fails the run.
-void NoteUnbuiltFeatures(const LaunchOptions& o) {
-  if (o.autoplay || o.autoplayAll) platform::log::Info("--autoplay takes effect once the bot is built");
+// The levels --autoplay flies: one, or every level of every chapter of the save in order.
+std::vector<game::BotLevel> AutoplayLevels(const LaunchOptions& o) {
+  std::vector<game::BotLevel> out;
+  if (o.autoplay) {
+    out.push_back({o.autoplay->chapter - 1, o.autoplay->level - 1});
+    return out;
+  }
+  const game::DataHandler* handler = game::DataHandler::instance.Get();
+  if (!handler || !handler->data || !handler->data->chapters) return out;
+  const auto& chapters = *handler->data->chapters;
+  for (std::size_t c = 0; c < chapters.size(); ++c) {
+    const std::size_t levels = chapters[c] && chapters[c]->c_levels ? chapters[c]->c_levels->size() : 0;
+    for (std::size_t l = 0; l < levels; ++l)
+      out.push_back({static_cast<int>(c), static_cast<int>(l)});
+  }
+  return out;
+}
+
+// Puts the bot on the boot scene with the first of its levels selected; false (one error line) when
+// there is nothing to fly.
+bool StartAutoplay(platform::World& world, const LaunchOptions& o) {
+  std::vector<game::BotLevel> levels = AutoplayLevels(o);
+  std::string error;
+  if (levels.empty())
+    error = "the save has no levels";
+  else
+    game::SelectLevelForPlay(levels.front(), &error);
+  platform::Scene* boot = world.FindScene("Boot");
+  if (error.empty() && !boot) error = "no boot scene";
+  if (!error.empty()) {
+    platform::log::Error("--autoplay: " + error);
+    return false;
+  }
+  boot->CreateObject("AutoplayBot").AddComponent<game::LevelBot>()->levels = std::move(levels);
+  return true;
 }
 
 // True when a script file has a screenshot command: only then does a headless run pay for a GL context.
@@ -144,7 +177,7 @@ int Play(const LaunchOptions& o) {
   if (o.dataDir) platform::app::SetDataDirectory(*o.dataDir);
   if (o.contentDir) platform::SetContentDirectory(*o.contentDir);
   LaunchOptions::SetCurrent(o);
-  NoteUnbuiltFeatures(o);
+  const bool autoplay = o.autoplay || o.autoplayAll;
 
   namespace render = platform::render;
   std::unique_ptr<render::Window> window;
@@ -216,9 +249,11 @@ int Play(const LaunchOptions& o) {
   platform::InstallSceneSource(world);
   game::RegisterGameTypes();
   // The boot scene's scene manager loads the start scene itself, skipping its splash.
-  game::CustomSceneManager::startSceneOverride = o.level ? std::string("Envoirnment_a") : o.startScene;
+  game::CustomSceneManager::startSceneOverride =
+      o.level || autoplay ? std::string("Envoirnment_a") : o.startScene;
   if (!world.LoadSceneNow("Boot")) return 1;  // the loader logged why
   if (o.level && !SelectLevel(o)) return 2;
+  if (autoplay && !StartAutoplay(world, o)) return 2;
 
   platform::app::Console console(world);
   platform::app::Console::RegisterDump("prefs", [](std::string* error) {

@@ -2,6 +2,7 @@
 
 #include "platform/data/field_codec.h"
 
+#include "hud/next_checkpoint_arrow.h"
 #include "hud/speedo_meter.h"
 #include "hud/ui_manager.h"
 
@@ -64,6 +65,10 @@ void RegisterHudTypes() {
       .Field("maxSpeedArrowAngle", &SpeedoMeter::maxSpeedArrowAngle)
       .Field("speedLabel", &SpeedoMeter::speedLabel)
       .Field("arrow", &SpeedoMeter::arrow);
+  platform::RegisterType<NextCheckpointArrow>("NextCheckpointArrow")
+      .Field("arrow", &NextCheckpointArrow::arrow)
+      .Field("distanceLabel", &NextCheckpointArrow::distanceLabel)
+      .Field("target", &NextCheckpointArrow::target);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // The gameplay scene, the starting save tree and the catalogue describe the same chapters, levels
-// and jets, and the test chapters cover every way to finish and every checkpoint kind.
+// and jets, and the three chapters cover every way to finish and every checkpoint kind.
 
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -49,7 +51,7 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
   ASSERT_EQ(tree.chapters->size(), catalogue->chapters.size());
 
   std::set<std::string> kinds;
-  int timed = 0, tutorials = 0;
+  int timed = 0, tutorials = 0, airborne = 0, restricted = 0, lastCash = 0;
   for (std::size_t c = 0; c < chapterRefs.size(); ++c) {
     SceneObject* chapter = At(chapterRefs[c]);
     ASSERT_NE(chapter, nullptr) << chapterRefs[c];
@@ -68,25 +70,57 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
         ++tutorials;
         EXPECT_TRUE(At(Field(*mission, "Mission", "theTutorial")));
       }
+      // The first level of a chapter opens with its fly-by, whose end sets the jet up in the air.
+      const bool intro = At(Field(*mission, "Mission", "_director")) != nullptr;
+      EXPECT_EQ(intro, l == 0) << "an intro cut-scene on each chapter's first level only";
+      if (intro) {
+        EXPECT_TRUE(Field(*mission, "Mission", "startAirborn").get<bool>());
+      }
+      airborne += Field(*mission, "Mission", "startAirborn").get<bool>() ? 1 : 0;
+      const LevelInfo& info = catalogue->chapters[c].chapterLevels[l];
+      restricted += info.jetType != JetType::All ? 1 : 0;
+      EXPECT_GT(info.earnedCash, lastCash) << "rewards rise through the game";
+      lastCash = info.earnedCash;
+
       std::vector<const SceneObject*> points;
       CollectCheckpoints(*mission, points);
       ASSERT_FALSE(points.empty());
-      int activeAtStart = 0;
+      int chainHeads = 0;
+      std::set<const SceneObject*> chained;
+      for (const SceneObject* p : points)
+        if (SceneObject* next = At(Field(*p, "CheckPoints", "nextCheckPoint"))) chained.insert(next);
       for (const SceneObject* p : points) {
-        kinds.insert(Field(*p, "CheckPoints", "setCheckPoint").get<std::string>());
-        activeAtStart += p->ActiveSelf() ? 1 : 0;
+        const std::string kind = Field(*p, "CheckPoints", "setCheckPoint").get<std::string>();
+        kinds.insert(kind);
+        SceneObject* next = At(Field(*p, "CheckPoints", "nextCheckPoint"));
         // A chained checkpoint hides its marker when it hands over, so it needs one.
-        if (At(Field(*p, "CheckPoints", "nextCheckPoint"))) {
+        if (next) {
           EXPECT_TRUE(At(Field(*p, "CheckPoints", "HUD"))) << p->Path();
         }
+        if (kind == "Star") {
+          // A star collected in an earlier attempt removes itself at the start: inside the chain it
+          // would leave the rest of the level unreachable on a replay.
+          EXPECT_FALSE(next) << p->Path() << " hands the chain on";
+          EXPECT_FALSE(chained.count(p)) << p->Path() << " is a link of the chain";
+          EXPECT_TRUE(p->ActiveSelf()) << p->Path() << " is a side pick-up, live from the start";
+        } else {
+          EXPECT_EQ(p->ActiveSelf(), !chained.count(p))
+              << p->Path() << ": live exactly when no link leads to it";
+          chainHeads += chained.count(p) ? 0 : 1;
+        }
       }
-      EXPECT_EQ(activeAtStart, 1) << "one checkpoint is live at the start, the chain shows the rest";
+      EXPECT_EQ(chainHeads, 1) << "one chain carries the level";
     }
   }
+  EXPECT_EQ(chapterRefs.size(), 3u);
+  EXPECT_GT(airborne, 0);
+  EXPECT_LT(airborne, static_cast<int>(3 * 6)) << "some levels start on the runway";
+  EXPECT_GE(restricted, 2);
+  EXPECT_EQ(catalogue->Level(1, 3)->jetType, JetType::Fighter) << "the hangar's restricted level";
   for (const char* kind : {"Flag", "Final", "FinalLanded", "HotAirBalloon", "Star", "CrashSite", "AirRace",
                            "FireAeria", "Action", "FillAeria", "SpecialMission"})
     EXPECT_TRUE(kinds.count(kind)) << "no level has a " << kind << " checkpoint";
-  EXPECT_GE(timed, 1);
+  EXPECT_GE(timed, 2);
   EXPECT_GE(tutorials, 1);
 
   // One jet object per hangar index, each wired to its own parts and carrying a parked autopilot.
@@ -108,6 +142,32 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
     EXPECT_GE(pilot->checkPoints.size(), 2u);
   }
   EXPECT_EQ(capture.Count(platform::log::Level::Error), 0);
+}
+
+// The level pages of the menu: one page, one page-bar dot and one swipe position per chapter.
+TEST_F(ContentLevelsTest, LevelPagesShowEveryChapter) {
+  std::ifstream file(SKYLARK_SOURCE_DIR "/content/resources/Menu/LevelSelectionPanel.json");
+  const Json doc = Json::parse(file, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  const std::size_t chapters = RuntimeResources::Instance()->chapters.size();
+  std::function<void(const Json&)> visit = [&](const Json& o) {
+    for (const Json& c : o.value("components", Json::array())) {
+      if (c.value("type", "") == "LevelSelection") {
+        EXPECT_EQ(c["chapters"].size(), chapters);
+      }
+      if (c.value("type", "") == "SwipeController") {
+        EXPECT_EQ(c["maxPage"].get<std::size_t>(), chapters);
+        EXPECT_EQ(c["barImage"].size(), chapters);
+        EXPECT_EQ(c["Pos"].size(), chapters);
+      }
+      if (c.value("type", "") == "ChapterButton") {
+        EXPECT_EQ(c["levelButtons"].size(), 6u) << o["name"];
+      }
+    }
+    for (const Json& child : o.value("children", Json::array()))
+      visit(child);
+  };
+  visit(doc["object"]);
 }
 
 }  // namespace

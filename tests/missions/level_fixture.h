@@ -46,7 +46,18 @@ class LevelFixture : public GameFixture {
     if (!level) return false;
     world.SetActiveScene(*level);
     Frames(2);
+    FinishIntro();
     return game::GameManager::instance && game::GameManager::instance->playerJet;
+  }
+
+  // Runs frames until the level's intro cut-scene (if any) has switched its rig off and the mission
+  // has set itself up again: the state a player confirms the briefing in.
+  void FinishIntro() {
+    game::GameManager* session = game::GameManager::instance.Get();
+    platform::SceneObject* mission = session ? session->theLevel.Get() : nullptr;
+    platform::SceneObject* rig = mission ? mission->Find("Intro") : nullptr;
+    for (int guard = 0; rig && rig->ActiveSelf() && guard < 60 * 60; ++guard)
+      world.RunFrame(1.0f / 60.0f);
   }
 
   game::SimpleAirPlaneController& PlayerJet() { return *game::GameManager::instance->playerJet; }
