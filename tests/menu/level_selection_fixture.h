@@ -17,7 +17,7 @@
 #include "menu_fixture.h"
 #include "state/data_handler.h"
 
-// A level selection built in code: one chapter page per saved chapter (two) of three level buttons each, a strip, a page
+// A level selection built in code: three chapter pages of three level buttons each, a strip, a page
 // bar, the menu's panel stack and a stand-in hangar panel.
 class LevelSelectionFixture : public MenuFixture {
  protected:
@@ -30,7 +30,7 @@ class LevelSelectionFixture : public MenuFixture {
   std::vector<std::vector<game::LevelButton*>> buttons;  // [chapter][level]
   std::vector<game::ChapterButton*> pages;
 
-  static constexpr int kPages = 2;  // the chapters of the starting save
+  static constexpr int kPages = 3;
   static constexpr int kLevels = 3;
   static constexpr float kPageStep = -1000.0f;
 

@@ -41,7 +41,7 @@ TEST_F(LevelSelectionTest, LevelButtonsShowLockStarsAndRewardFromTheSave) {
   EXPECT_FALSE(pages[0]->lockSprite->ActiveSelf());
   EXPECT_TRUE(pages[1]->lockSprite->ActiveSelf());
   // After the set-up pass the panel holds the last level it prepared: the last page's third level.
-  EXPECT_EQ(levels->levelInfo.earnedCash, 700);
+  EXPECT_EQ(levels->levelInfo.earnedCash, 1150);
 
   // The first frame also puts time back to normal for the menu.
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1.0f);
@@ -87,9 +87,10 @@ TEST_F(LevelSelectionTest, SwipesPastTheThresholdTurnPagesAndSelectTheChapter) {
   const Case cases[] = {
       {-72.0f, 1, {}, 0},    // at the threshold: settles back
       {73.0f, 1, {1}, 0},    // right on the first page: stays, still raises
-      {-73.0f, 2, {2}, 1},   // left: next page, the last one
-      {-500.0f, 2, {2}, 1},  // past the last page: stays, still raises
-      {200.0f, 1, {1}, 0},   // back
+      {-73.0f, 2, {2}, 1},   // left: next page
+      {-500.0f, 3, {3}, 2},  // last page
+      {-500.0f, 3, {3}, 2},  // past the last page: stays, still raises
+      {200.0f, 2, {2}, 1},   // back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dx);
@@ -108,26 +109,26 @@ TEST_F(LevelSelectionTest, SwipesPastTheThresholdTurnPagesAndSelectTheChapter) {
 }
 
 TEST_F(LevelSelectionTest, PageBarJumpShowsThePageWithoutSelectingItsChapter) {
-  SavedChapter(1).c_unlocked = true;
-  SavedLevel(1, 1).l_unlocked = true;
+  SavedChapter(2).c_unlocked = true;
+  SavedLevel(2, 1).l_unlocked = true;
   Build();
   Frames(1);
-  swipe->BarToOpen(1);
+  swipe->BarToOpen(2);
   Seconds(0.3f);
-  EXPECT_EQ(swipe->currentPage, 2);
-  EXPECT_NEAR(strip->GetTransform().localPosition.x, kPageStep, 1e-3f);
-  EXPECT_EQ(swipe->barImage[1]->color, swipe->barOpenColor);
+  EXPECT_EQ(swipe->currentPage, 3);
+  EXPECT_NEAR(strip->GetTransform().localPosition.x, 2 * kPageStep, 1e-3f);
+  EXPECT_EQ(swipe->barImage[2]->color, swipe->barOpenColor);
   EXPECT_EQ(Save().selectedChapterIndex, 0);
 
   // Tapping a level on the page shown selects that page's chapter with it, so the play button never
   // starts level 2 of a chapter the player did not tap.
-  ASSERT_TRUE(buttons[1][1]->btn->Press());
-  EXPECT_EQ(Save().selectedChapterIndex, 1);
+  ASSERT_TRUE(buttons[2][1]->btn->Press());
+  EXPECT_EQ(Save().selectedChapterIndex, 2);
   EXPECT_EQ(Save().selectedLevelIndex, 1);
 
   platform::log::Capture log;
-  swipe->BarToOpen(2);  // no such indicator
-  EXPECT_EQ(swipe->currentPage, 2);
+  swipe->BarToOpen(3);  // no such indicator
+  EXPECT_EQ(swipe->currentPage, 3);
   EXPECT_EQ(log.Count(platform::log::Level::Error), 1);
 }
 
@@ -143,7 +144,7 @@ TEST_F(LevelSelectionTest, ChangeChapterRefreshesThePageAndRefusesPagesTheSaveLa
   EXPECT_EQ(StarsShown(*buttons[1][0]), (std::vector<bool>{true, true, true}));
 
   platform::log::Capture log;
-  for (int page : {0, 3}) {
+  for (int page : {0, 4}) {
     levels->ChangeChapter(page);
     EXPECT_EQ(Save().selectedChapterIndex, 1);
   }
