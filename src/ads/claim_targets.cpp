@@ -1,6 +1,7 @@
 #include "ads/claim_targets.h"
 
 #include "platform/core/log.h"
+#include "platform/regen/regen.h"
 
 #include "menu/jet_selection.h"
 #include "rewards/persistence_canvas.h"
@@ -34,7 +35,7 @@ void SpinTheWheelFree() {
 
 void AddFule(int units) {
   if (const auto& f = CurrentOverrides().addFule) return f(units);
-  platform::log::Info("reward claim: no fuel store yet; would add " + std::to_string(units) + " fuel");
+  platform::regen::Get("fule").Add(units);
 }
 
 std::string HangarJetName() {
@@ -47,7 +48,9 @@ std::string HangarJetName() {
 
 void ReselectHangarJet() {
   if (const auto& f = CurrentOverrides().reselectHangarJet) return f();
-  if (JetSelection* hangar = JetSelection::instance.Get()) hangar->SelectJet(hangar->selectedJet_Index);
+  // The jet just unlocked, which is the one shown: the index copied when the hangar opened may name
+  // a jet this level's filter hides, and would replace the player's selection with it.
+  if (JetSelection* hangar = JetSelection::instance.Get()) hangar->SelectJet(hangar->currentSelected);
 }
 
 }  // namespace game::claim_targets

@@ -9,7 +9,7 @@ struct Rewards;
 
 // Where a rewarded-video claim reaches parts of the game that live in other folders: the reward
 // panel, the lucky wheel, the fuel and the hangar. Each call goes to its override when one is set,
-// and otherwise logs what it would grant. Main thread.
+// and otherwise to the live target (with a log line when the scene has none). Main thread.
 namespace claim_targets {
 
 // Presents an already granted reward on the persistent reward canvas.
@@ -20,7 +20,7 @@ void SpinTheWheelFree();
 void AddFule(int units);
 // The name of the jet the hangar shows now; empty when there is no hangar.
 std::string HangarJetName();
-// Asks the hangar to show its selected jet again (refreshing it and its ad button).
+// Asks the hangar to show the jet it shows again, now unlocked (refreshing it and its ad button).
 void ReselectHangarJet();
 
 // Replacements for the calls above, for tests and for targets wired in from their own folders.

@@ -65,8 +65,11 @@ void UnlockShownJet(const Ref<Component>& button) {
   jet->bought = true;
   handler->Save();
   handler->Load();
+  // The hangar registers its button anew for the jet it shows next, which changes the button's key:
+  // the count to clear is the one of the jet just unlocked.
+  const std::string unlockedKey = counter->RewardString();
   claim_targets::ReselectHangarJet();
-  prefs::SetInt(counter->RewardString(), 0);
+  prefs::SetInt(unlockedKey, 0);
 }
 
 }  // namespace

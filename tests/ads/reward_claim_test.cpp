@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/prefs.h"
+#include "platform/regen/regen.h"
 #include "platform/ui/text.h"
 
 #include "ads/rewarded_counter.h"
@@ -140,6 +141,25 @@ TEST_F(RewardClaimTest, EachRewardTypeGrantsItsOwnReward) {
   }
 }
 
+// The real fuel value, not the override: three units up to the maximum, the panel shown either way.
+TEST_F(RewardClaimTest, AFreeFuelClaimAddsThreeUnitsToTheFuelUpToItsMaximum) {
+  platform::regen::SetClock([] { return 1000.0; });
+  platform::regen::Reload();
+  claim_targets::CurrentOverrides().addFule = nullptr;
+  platform::regen::Value& fuel = platform::regen::Get("fule");
+  ASSERT_TRUE(fuel.Use(fuel.GetAmount() - 4));
+  WatchAndClaim(RewardType::freeFule);
+  EXPECT_EQ(fuel.GetAmount(), 7);
+  platform::regen::Reload();
+  EXPECT_EQ(fuel.GetAmount(), 7) << "and it was stored";
+  WatchAndClaim(RewardType::freeFule);
+  WatchAndClaim(RewardType::freeFule);
+  EXPECT_EQ(fuel.GetAmount(), 10) << "capped at the maximum";
+  EXPECT_EQ(panels, (std::vector<std::string>{"FreeFule", "FreeFule", "FreeFule"}));
+  platform::regen::SetClock(nullptr);
+  platform::regen::Reload();
+}
+
 TEST_F(RewardClaimTest, TwoDoubleCashClaimsDoubleTheLevelRewardTwice) {
   auto* session = scene->CreateObject("Session").AddComponent<GameManager>();
   session->SetEnabled(false);  // only its fields are needed
@@ -166,7 +186,12 @@ TEST_F(RewardClaimTest, TheRegisteredButtonCountsEveryClaimAndAJetClaimUnlocksAt
   manager->currentRewarded = button;
   int reselected = 0;
   claim_targets::CurrentOverrides().hangarJetName = [] { return std::string("Kestrel"); };
-  claim_targets::CurrentOverrides().reselectHangarJet = [&] { ++reselected; };
+  // Showing a jet again registers the button for that jet, under its own key.
+  claim_targets::CurrentOverrides().reselectHangarJet = [&] {
+    ++reselected;
+    button->key = "jet_Sparrow";
+    platform::prefs::SetInt(button->key, 2);
+  };
   ASSERT_FALSE(Unlocked("Kestrel"));
 
   WatchAndClaim(RewardType::freeGold);
@@ -179,7 +204,8 @@ TEST_F(RewardClaimTest, TheRegisteredButtonCountsEveryClaimAndAJetClaimUnlocksAt
   WatchAndClaim(RewardType::jet);
   EXPECT_EQ(button->current, 3);
   EXPECT_TRUE(Unlocked("Kestrel"));
-  EXPECT_EQ(platform::prefs::GetInt(button->key, -1), 0) << "the count starts again";
+  EXPECT_EQ(platform::prefs::GetInt("jet_Kestrel", -1), 0) << "the unlocked jet's count starts again";
+  EXPECT_EQ(platform::prefs::GetInt("jet_Sparrow"), 2) << "the next jet's count is its own";
   EXPECT_EQ(reselected, 1);
   EXPECT_TRUE(capture.Contains(Level::Info, "----------------In Here"));
   EXPECT_TRUE(capture.Contains(Level::Info, "----------------Kestrel"));

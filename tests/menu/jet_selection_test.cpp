@@ -10,6 +10,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/scrollbar.h"
 
+#include "ads/claim_targets.h"
 #include "menu/chapter_button.h"
 #include "menu/jet_selection_button.h"
 #include "menu/level_button.h"
@@ -198,6 +199,22 @@ TEST_F(JetSelectionTest, PurchaseChecksTheWalletAsItIsNow) {
   hangar->PurchaseJet();
   EXPECT_EQ(handler->GetData("cash"), 7000);
   game::MenueManager::OnNotEnoughCash.Unsubscribe(token);
+}
+
+// After a video claim unlocks the shown jet, the hangar shows that jet again, not the one selected when
+// it opened (here a jet the Fighter filter hides), and the unlocked jet becomes the selected one.
+TEST_F(JetSelectionTest, AJetUnlockedByVideosStaysShownAndBecomesTheSelectedJet) {
+  Jet("Kestrel").bought = true;
+  OpenFromLevel(1, 3);
+  hangar->SelectJet(1);
+  hangar->SelectJet(4);
+  ASSERT_EQ(handler->data->selectedJetIndex, 1);
+  Jet("Falcon").unlocked = Jet("Falcon").bought = true;  // what the claim does before it reselects
+  game::claim_targets::ReselectHangarJet();
+  EXPECT_EQ(hangar->currentSelected, 4);
+  EXPECT_EQ(ModelShown(), 4);
+  EXPECT_TRUE(Shown(hangar->playButton));
+  EXPECT_EQ(handler->data->selectedJetIndex, 4);
 }
 
 TEST_F(JetSelectionTest, AdButtonCountsUnderTheJetsKey) {
