@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -23,9 +24,11 @@
 #include "effects/radial_blur.h"
 
 // A level in flight at 1280x720: terrain with trees, 20 aircraft with exhaust particles, wing trails
-// and blob shadows, a HUD-sized draw list, and the camera's speed blur (optionally bloom too).
-// Run with SDL_VIDEODRIVER=offscreen; the figure that counts is median_ms on two cores
-// (taskset -c 0,1, LP_NUM_THREADS=2).
+// and blob shadows, a HUD-sized draw list, and the camera's speed blur. Three cases: normal flight
+// (the blur at rest, so the scene draws straight into the frame), turbo (the blur smearing), and
+// normal flight with bloom. Run with SDL_VIDEODRIVER=offscreen; the figures that count are median_ms
+// and p95_ms on two cores (taskset -c 0,1, LP_NUM_THREADS=2). SKYLARK_BENCH_SCREENSHOT=DIR writes
+// each case's last frame to DIR/<case>.png.
 namespace {
 
 using namespace platform;
@@ -64,9 +67,13 @@ struct Flight {
   SceneObject* camera = nullptr;
   double t = 0;
 
-  explicit Flight(bool bloom) {
+  enum class Mode { Normal, Turbo, Bloom };
+
+  explicit Flight(Mode mode) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SetContentDirectory(SKYLARK_CONTENT_DIR);
+    // SKYLARK_BENCH_CONTENT points an older build at its own copy of the shaders, for A/B runs.
+    const char* content = std::getenv("SKYLARK_BENCH_CONTENT");
+    SetContentDirectory(content ? content : SKYLARK_CONTENT_DIR);
     random::Seed(5);
     std::string error;
     WindowOptions o;
@@ -98,8 +105,10 @@ struct Flight {
     camera = &cam->Owner();
     auto* blur = camera->AddComponent<game::RadialBlur>();
     blur->blurMaterial = std::make_shared<Material>("radial_blur");
-    blur->blurAmount = 0.05f;
-    if (bloom) camera->AddComponent<game::BloomEffect>();
+    // The flight controller's turbo smear; at rest neither smear nor grey.
+    blur->blurAmount = mode == Mode::Turbo ? 0.05f : 0.0f;
+    blur->grayAmount = 0.0f;
+    if (mode == Mode::Bloom) camera->AddComponent<game::BloomEffect>();
 
     auto jet = sample::JetMesh(2);
     auto paint = std::make_shared<Material>("lit");
@@ -168,8 +177,8 @@ double ProcessCpuMs() {
           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
 }
 
-void RunFlight(benchmark::State& state, bool bloom) {
-  Flight f(bloom);
+void RunFlight(benchmark::State& state, Flight::Mode mode, const char* name) {
+  Flight f(mode);
   if (!f.window) {
     state.SkipWithError("no GL window (set SDL_VIDEODRIVER=offscreen)");
     return;
@@ -187,17 +196,22 @@ void RunFlight(benchmark::State& state, bool bloom) {
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
   state.counters["draw_calls"] = f.renderer->LastDrawCalls();
   state.counters["triangles"] = static_cast<double>(f.renderer->LastTriangles());
-  if (const char* shot = std::getenv("SKYLARK_BENCH_SCREENSHOT")) f.renderer->Screenshot(shot);
+  if (const char* dir = std::getenv("SKYLARK_BENCH_SCREENSHOT"))
+    f.renderer->Screenshot(std::string(dir) + "/" + name + ".png");
 }
 
 void BM_FlightScene(benchmark::State& state) {
-  RunFlight(state, false);
+  RunFlight(state, Flight::Mode::Normal, "normal");
+}
+void BM_FlightSceneTurbo(benchmark::State& state) {
+  RunFlight(state, Flight::Mode::Turbo, "turbo");
 }
 void BM_FlightSceneWithBloom(benchmark::State& state) {
-  RunFlight(state, true);
+  RunFlight(state, Flight::Mode::Bloom, "bloom");
 }
 
 }  // namespace
 
 BENCHMARK(BM_FlightScene)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FlightSceneTurbo)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_FlightSceneWithBloom)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -3,29 +3,30 @@
 #ifdef FRAGMENT_SHADER
 in vec2 v_uv;
 uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
 uniform float _EffectAmount;
 uniform float _EffectGrayAmount;
 uniform int _Samples;
 out vec4 o_color;
 
-const int kMaxSamples = 4;  // the game asks for 4; more are spread over the same 4 taps
+// Three taps spread over the reach of the _Samples the game asks for (up to 4): every tap costs the
+// software rasteriser a full read of the picture, and at speed the third in-between one does not show.
+const int kTaps = 3;
 
 void main() {
-  // Always kMaxSamples taps, those past _Samples weighted out: the software rasteriser samples
-  // textures inside a loop or branch that depends on a uniform many times slower.
-  // Taps read single texels: unfiltered reads cost the software rasteriser a quarter as much, and
-  // within a blur the difference does not show.
-  int samples = clamp(_Samples, 1, kMaxSamples);
-  ivec2 size = textureSize(_MainTex, 0);
+  // Always kTaps taps: the software rasteriser samples textures inside a loop or branch that depends
+  // on a uniform many times slower. Taps read single texels: unfiltered reads cost it a quarter as
+  // much, and within a blur the difference does not show.
+  int samples = clamp(_Samples, 1, 4);
+  ivec2 size = ivec2(_MainTex_TexelSize.zw);
   vec2 pixel = gl_FragCoord.xy;
-  vec2 step = (vec2(size) * 0.5 - pixel) * (_EffectAmount / float(samples));
+  vec2 reach = (_MainTex_TexelSize.zw * 0.5 - pixel) * (_EffectAmount * float(samples - 1) / float(samples));
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < kMaxSamples; ++i) {
-    float w = i < samples ? 1.0 : 0.0;
-    ivec2 at = clamp(ivec2(pixel + step * float(i)), ivec2(0), size - 1);
-    sum += w * texelFetch(_MainTex, at, 0).rgb;
+  for (int i = 0; i < kTaps; ++i) {
+    ivec2 at = clamp(ivec2(pixel + reach * (float(i) / float(kTaps - 1))), ivec2(0), size - 1);
+    sum += texelFetch(_MainTex, at, 0).rgb;
   }
-  vec3 c = sum / float(samples);
+  vec3 c = sum / float(kTaps);
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
   o_color = vec4(mix(c, vec3(grey), clamp(_EffectGrayAmount, 0.0, 1.0)), 1.0);
 }

@@ -10,7 +10,8 @@ namespace platform::render::gl {
 
 // Binds a pass's program and feeds its uniforms from the material and the global textures; samplers
 // with no texture get white. Returns false (drawing nothing) for a pass the shader does not have.
-bool UseMaterial(const Material& material, int pass);
+// `shader`, when given, is drawn instead of the material's own (one of its variants).
+bool UseMaterial(const Material& material, int pass, const Shader* shader = nullptr);
 // Draws the full-screen triangle with whatever program is bound.
 void DrawFullscreenTriangle();
 // Frees the shared full-screen geometry (before the context ends).

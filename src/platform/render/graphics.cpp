@@ -62,8 +62,8 @@ void SetUniform(const Shader::Uniform& u, const glm::vec4& v) {
 
 namespace gl {
 
-bool UseMaterial(const Material& material, int pass) {
-  Shader* shader = material.GetShader();
+bool UseMaterial(const Material& material, int pass, const Shader* shader) {
+  if (!shader) shader = material.GetShader();
   const GLuint program = shader->Program(pass);
   if (!program) return false;
   glUseProgram(program);

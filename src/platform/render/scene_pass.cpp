@@ -87,6 +87,16 @@ void SetUniform(const Shader& s, int pass, std::string_view name, int v) {
   if (int l = s.Location(pass, name); l >= 0) glUniform1i(l, v);
 }
 
+// Variants of the mesh and terrain shaders, by [point-lit][untextured][two-sided].
+constexpr std::string_view kKeywords[2][2][2] = {
+    {{"", "TWO_SIDED"}, {"UNTEXTURED", "UNTEXTURED TWO_SIDED"}},
+    {{"POINT_LIGHTS", "POINT_LIGHTS TWO_SIDED"},
+     {"POINT_LIGHTS UNTEXTURED", "POINT_LIGHTS UNTEXTURED TWO_SIDED"}}};
+
+bool Untextured(const Material& m) {
+  return m.textureName.empty() && !m.GetTexture("u_mainTex");
+}
+
 glm::mat4 TreeMatrix(const Terrain& t, const glm::vec3& origin, const TerrainInstance& i) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), origin + i.position * t.size);
   m = glm::rotate(m, glm::radians(i.rotation), glm::vec3(0, 1, 0));
@@ -165,6 +175,8 @@ ScenePass::ScenePass() {
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(SpriteVertex, color)));
   glBindVertexArray(0);
   items_.reserve(1024);
+  batches_.reserve(256);
+  chunks_.reserve(256);
   instances_.reserve(1024);
   sprites_.reserve(4096);
   spriteIndices_.reserve(6144);
@@ -183,6 +195,21 @@ bool ScenePass::Visible(const glm::vec3& c, float radius, float maxDistance) con
   for (const glm::vec4& p : planes_)
     if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
   return true;
+}
+
+bool ScenePass::PointLit(const glm::vec3& c, float radius) const {
+  for (int k = 0; k < pointCount_; ++k) {
+    const float reach = pointColor_[k].w + radius;
+    const glm::vec3 d = pointPos_[k] - c;
+    if (glm::dot(d, d) < reach * reach) return true;
+  }
+  return false;
+}
+
+void ScenePass::AddItem(const Mesh* mesh, const Material* material, const glm::mat4& model,
+                        const glm::vec3& center, float radius) {
+  items_.push_back({mesh, material, model, std::max(0.0f, glm::length(center - cameraPos_) - radius),
+                    PointLit(center, radius)});
 }
 
 void ScenePass::SetFrameUniforms(const Shader& s, int pass) const {
@@ -209,7 +236,7 @@ void ScenePass::CollectMeshes() {
     const glm::vec3 center = glm::vec3(model * glm::vec4(r->mesh->BoundsCenter(), 1.0f));
     const float radius = r->mesh->BoundsRadius() * MaxScale(model);
     if (!Visible(center, radius, r->drawDistance > 0 ? r->drawDistance : farClip_)) continue;
-    items_.push_back({r->mesh.get(), r->material.get(), model});
+    AddItem(r->mesh.get(), r->material.get(), model, center, radius);
   }
 }
 
@@ -224,8 +251,9 @@ void ScenePass::CollectTerrainObjects() {
         if (!p.mesh || !p.material) continue;
         const glm::vec3 base = origin + i.position * t->size;
         const float radius = p.mesh->BoundsRadius() * std::max(i.widthScale, i.heightScale);
-        if (!Visible(base + p.mesh->BoundsCenter() * i.heightScale, radius, distance)) continue;
-        items_.push_back({p.mesh.get(), p.material.get(), TreeMatrix(*t, origin, i)});
+        const glm::vec3 center = base + p.mesh->BoundsCenter() * i.heightScale;
+        if (!Visible(center, radius, distance)) continue;
+        AddItem(p.mesh.get(), p.material.get(), TreeMatrix(*t, origin, i), center, radius);
       }
     };
     collect(t->treePrototypes, t->treeInstances, t->treeDistance);
@@ -259,32 +287,29 @@ void ScenePass::BindInstances(std::size_t first) {
 }
 
 void ScenePass::DrawItems(bool transparent) {
-  std::size_t i = 0;
-  while (i < items_.size()) {
-    const Item& first = items_[i];
-    std::size_t end = i + 1;
-    while (end < items_.size() && items_[end].mesh == first.mesh && items_[end].material == first.material)
-      ++end;
-    if (first.material->transparent == transparent) {
-      const Material& m = *first.material;
-      if (gl::UseMaterial(m, 0)) {
-        const Shader& s = *m.GetShader();
-        SetFrameUniforms(s, 0);
-        if (int l = s.Location(0, "u_color"); l >= 0) glUniform4fv(l, 1, glm::value_ptr(m.color));
-        if (int l = s.Location(0, "u_emissive"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(m.emissive));
-        if (m.doubleSided)
-          glDisable(GL_CULL_FACE);
-        else
-          glEnable(GL_CULL_FACE);
-        BindMesh(*first.mesh, scratch_);
-        BindInstances(i);
-        const auto count = static_cast<GLsizei>(end - i);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()),
-                                GL_UNSIGNED_INT, nullptr, count);
-        gpu::CountDraw(first.mesh->TriangleCount() * count);
-      }
-    }
-    i = end;
+  // Opaque batches near to far, so nearer ones hide what lies behind them before it is shaded;
+  // transparent ones far to near, so they blend over what they cover.
+  const std::size_t n = batches_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const Batch& b = batches_[transparent ? n - 1 - k : k];
+    const Item& first = items_[b.first];
+    const Material& m = *first.material;
+    if (m.transparent != transparent) continue;
+    const Shader* s = m.GetShader()->Variant(kKeywords[first.pointLit][Untextured(m)][m.doubleSided]);
+    if (!gl::UseMaterial(m, 0, s)) continue;
+    SetFrameUniforms(*s, 0);
+    if (int l = s->Location(0, "u_color"); l >= 0) glUniform4fv(l, 1, glm::value_ptr(m.color));
+    if (int l = s->Location(0, "u_emissive"); l >= 0) glUniform3fv(l, 1, glm::value_ptr(m.emissive));
+    if (m.doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    BindMesh(*first.mesh, scratch_);
+    BindInstances(b.first);
+    const auto count = static_cast<GLsizei>(b.end - b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->indices.size()), GL_UNSIGNED_INT,
+                            nullptr, count);
+    gpu::CountDraw(first.mesh->TriangleCount() * count);
   }
   glBindVertexArray(0);
 }
@@ -359,14 +384,25 @@ void ScenePass::DrawTerrain() {
       textured = textured || !layer.texture.empty();
     const char* shader = textured ? "terrain" : "terrain_plain";
     if (m.ShaderName() != shader) m.SetShaderName(shader);
-    if (!gl::UseMaterial(m, 0)) continue;
-    const Shader& s = *m.GetShader();
-    SetFrameUniforms(s, 0);
-    SetUniform(s, 0, "u_origin", t->GetTransform().Position());
+    // Near chunks first: they hide the ground behind them before it is shaded.
+    chunks_.clear();
+    for (const Terrain::Chunk& c : t->Chunks())
+      if (Visible(c.center, c.radius, farClip_))
+        chunks_.push_back({&c, std::max(0.0f, glm::length(c.center - cameraPos_) - c.radius)});
+    std::sort(chunks_.begin(), chunks_.end(),
+              [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
     glEnable(GL_CULL_FACE);
-    for (const Terrain::Chunk& c : t->Chunks()) {
-      if (!Visible(c.center, c.radius, farClip_)) continue;
-      const int lod = t->LodFor(std::max(0.0f, glm::length(c.center - cameraPos_) - c.radius));
+    const Shader* bound = nullptr;
+    for (const ChunkDraw& d : chunks_) {
+      const Terrain::Chunk& c = *d.chunk;
+      const Shader* s = m.GetShader()->Variant(kKeywords[PointLit(c.center, c.radius)][0][0]);
+      if (s != bound) {
+        if (!gl::UseMaterial(m, 0, s)) continue;
+        SetFrameUniforms(*s, 0);
+        SetUniform(*s, 0, "u_origin", t->GetTransform().Position());
+        bound = s;
+      }
+      const int lod = t->LodFor(d.distance);
       const Mesh& mesh = *c.lods[static_cast<std::size_t>(lod)];
       BindMesh(mesh, scratch_);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
@@ -522,6 +558,8 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
       continue;
     }
     const glm::vec3 p = l->GetTransform().Position();
+    // A light whose reach lies wholly outside the view lights nothing that is drawn.
+    if (l->range <= 0 || !Visible(p, l->range, farClip_)) continue;
     const float d = glm::length(p - cameraPos_) - l->range;
     int slot = pointCount_ < Light::kMaxPointLights ? pointCount_++ : -1;
     if (slot < 0) {
@@ -544,23 +582,39 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   glViewport(0, 0, target.Width(), target.Height());
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  // The sky fills every pixel the scene leaves, so only a broken sky needs the colour cleared.
+  const bool skyCovers = !sky_.GetShader()->IsPlaceholder();
   glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  DrawTerrain();
 
   items_.clear();
   CollectMeshes();
   CollectTerrainObjects();
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.material != b.material) return std::less<const Material*>{}(a.material, b.material);
-    return std::less<const Mesh*>{}(a.mesh, b.mesh);
+    if (a.mesh != b.mesh) return std::less<const Mesh*>{}(a.mesh, b.mesh);
+    if (a.pointLit != b.pointLit) return b.pointLit;
+    return a.distance < b.distance;
   });
+  batches_.clear();
+  for (std::size_t i = 0; i < items_.size();) {
+    std::size_t end = i + 1;
+    while (end < items_.size() && items_[end].mesh == items_[i].mesh &&
+           items_[end].material == items_[i].material && items_[end].pointLit == items_[i].pointLit)
+      ++end;
+    batches_.push_back({i, end, items_[i].distance});
+    i = end;
+  }
+  std::sort(batches_.begin(), batches_.end(),
+            [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
   UploadInstances();
+  // Meshes before the ground they stand on, the sky last: each covers what comes after it.
   DrawItems(false);
+  DrawTerrain();
   DrawSky();
   DrawBlobShadows();
   glEnable(GL_BLEND);

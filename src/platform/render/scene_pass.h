@@ -8,6 +8,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/terrain.h"
 
 namespace platform::render {
 
@@ -31,6 +32,13 @@ class ScenePass {
     const Mesh* mesh;
     const Material* material;
     glm::mat4 model;
+    float distance;  // metres from the eye to the near side of its bounds
+    bool pointLit;   // inside some point light's range
+  };
+  // A run of items drawn with one instanced call.
+  struct Batch {
+    std::size_t first, end;
+    float distance;  // of its nearest item
   };
   struct SpriteVertex {
     glm::vec3 position;
@@ -47,6 +55,9 @@ class ScenePass {
   void DrawBlobShadows();
   void DrawSprites();
   bool Visible(const glm::vec3& center, float radius, float maxDistance) const;
+  bool PointLit(const glm::vec3& center, float radius) const;
+  void AddItem(const Mesh* mesh, const Material* material, const glm::mat4& model, const glm::vec3& center,
+               float radius);
   void BindInstances(std::size_t first);
   void UploadInstances();
 
@@ -62,6 +73,12 @@ class ScenePass {
   glm::vec4 pointColor_[4];  // rgb * intensity, range
 
   std::vector<Item> items_;
+  std::vector<Batch> batches_;
+  struct ChunkDraw {
+    const Terrain::Chunk* chunk;
+    float distance;
+  };
+  std::vector<ChunkDraw> chunks_;
   std::vector<glm::mat4> instances_;
   std::vector<SpriteVertex> sprites_;
   std::vector<std::uint32_t> spriteIndices_;

@@ -149,7 +149,7 @@ const std::vector<Shader::Uniform>& Shader::Uniforms(int pass) const {
   return passes_[static_cast<std::size_t>(pass)].uniforms;
 }
 
-bool Shader::Build(const std::string& source, std::string* error) {
+bool Shader::Build(const std::string& source, std::string* error, std::string_view keywords) {
   std::string body;
   int passCount = 1;
   std::vector<int> additive;
@@ -160,7 +160,12 @@ bool Shader::Build(const std::string& source, std::string* error) {
   if (!gpu::Active()) return true;  // headless: the pass count is all anyone asks of it
   generation_ = gpu::Generation();
   for (int p = 0; p < passCount; ++p) {
-    const std::string head = "#version 330 core\n#define PASS " + std::to_string(p) + "\n";
+    std::string head = "#version 330 core\n#define PASS " + std::to_string(p) + "\n";
+    for (std::size_t at = 0; at < keywords.size();) {
+      const std::size_t end = std::min(keywords.find(' ', at), keywords.size());
+      if (end > at) head += "#define " + std::string(keywords.substr(at, end - at)) + "\n";
+      at = end + 1;
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, head + "#define VERTEX_SHADER\n#line 1\n" + body, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, head + "#define FRAGMENT_SHADER\n#line 1\n" + body, error);
@@ -227,12 +232,30 @@ std::unique_ptr<Shader> Shader::FromSource(std::string name, std::string path, c
   std::unique_ptr<Shader> s(new Shader());
   s->name_ = name;
   s->path_ = path;
+  s->source_ = source;
   std::string error;
   if (!s->Build(source, &error)) {
     log::Error("shader " + path + ": " + error + "; drawing with the magenta placeholder");
     return Placeholder(std::move(name), std::move(path));
   }
   return s;
+}
+
+Shader* Shader::Variant(std::string_view keywords) {
+  if (keywords.empty() || placeholder_) return this;
+  for (auto& [key, shader] : variants_)
+    if (key == keywords) return shader.get();
+  std::unique_ptr<Shader> v(new Shader());
+  v->name_ = name_;
+  v->path_ = path_;
+  std::string error;
+  if (!v->Build(source_, &error, keywords)) {
+    log::Error("shader " + path_ + " with " + std::string(keywords) + ": " + error +
+               "; drawing with the magenta placeholder");
+    v = Placeholder(name_, path_);
+  }
+  variants_.emplace_back(std::string(keywords), std::move(v));
+  return variants_.back().second.get();
 }
 
 Shader* Shader::Find(std::string_view name) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::render {
@@ -13,7 +14,9 @@ namespace platform::render {
 // defined; "#pragma passes N" sets the pass count, "#pragma additive P..." makes full-screen passes P
 // add onto their destination instead of replacing it, and `#include "file"` pulls in a shared file.
 // A file that is missing or fails to compile logs one line (file and compiler log) and is replaced by
-// a magenta placeholder, so the object that uses it stays visible and nothing crashes.
+// a magenta placeholder, so the object that uses it stays visible and nothing crashes. A variant is
+// the same file compiled with extra keywords defined (e.g. "POINT_LIGHTS"), for costly features the
+// renderer turns on only where they show.
 class Shader {
  public:
   struct Uniform {
@@ -39,6 +42,11 @@ class Shader {
     return u ? u->location : -1;
   }
 
+  // This shader compiled with `keywords` (blank-separated) defined, built on first use and kept; the
+  // shader itself for no keywords, and for a placeholder. A variant that fails to build is a
+  // placeholder (its error logged once).
+  Shader* Variant(std::string_view keywords);
+
   // The shader of that name, loaded (and compiled, when a GL context is live) on first use.
   static Shader* Find(std::string_view name);
   // Builds a shader from source text, for tests and generated shaders; `path` names it in errors.
@@ -60,13 +68,15 @@ class Shader {
   };
   Shader() = default;
   static std::unique_ptr<Shader> Placeholder(std::string name, std::string path);
-  bool Build(const std::string& source, std::string* error);
+  bool Build(const std::string& source, std::string* error, std::string_view keywords = {});
 
   std::string name_;
   std::string path_;
   bool placeholder_ = false;
   std::uint32_t generation_ = 0;
   std::vector<Pass> passes_;
+  std::string source_;
+  std::vector<std::pair<std::string, std::unique_ptr<Shader>>> variants_;
 };
 
 }  // namespace platform::render

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
+#include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 
@@ -192,6 +193,90 @@ TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
   EXPECT_EQ(At(px, size_.x / 2, size_.y / 2), glm::u8vec4(255, 0, 255, 255));
   SetContentDirectory(SKYLARK_SOURCE_DIR "/content");
   std::filesystem::remove_all(dir);
+}
+
+// A white box facing the camera, lit only by ambient light and whatever point light is added.
+struct PointLightTest : RenderGlTest {
+  Scene* scene = nullptr;
+  void SetUp() override {
+    RenderGlTest::SetUp();
+    scene = &world.CreateScene("S");
+    sample::AddCamera(*scene, {0, 0, -10}, {0, 0, 0});
+    auto& sun = scene->CreateObject("Sun");
+    auto* l = sun.AddComponent<Light>();
+    l->type = LightType::Directional;
+    l->intensity = 0;
+    auto& box = scene->CreateObject("Box");
+    auto* r = box.AddComponent<MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>(meshes::Box({4, 4, 4}));
+    r->material = std::make_shared<Material>("lit");
+  }
+  Light* AddPointLight(glm::vec3 at, float range) {
+    auto& o = scene->CreateObject("Lamp");
+    o.GetTransform().localPosition = at;
+    auto* l = o.AddComponent<Light>();
+    l->color = {1, 0, 0};
+    l->intensity = 3;
+    l->range = range;
+    return l;
+  }
+  int CentreRed() { return At(Frame(), size_.x / 2, size_.y / 2).r; }
+};
+
+TEST_F(PointLightTest, APointLightLightsWhatItsRangeReachesEvenFromOutsideTheView) {
+  const int unlit = CentreRed();
+  Light* lamp = AddPointLight({0, 0, -4}, 6);
+  EXPECT_GT(CentreRed(), unlit + 60) << "in view, in range";
+  // Behind the camera, outside the view, but its range reaches the box's face.
+  lamp->GetTransform().localPosition = {0, 0, -14};
+  lamp->range = 40;
+  EXPECT_GT(CentreRed(), unlit + 60) << "out of view, in range";
+  lamp->range = 5;
+  EXPECT_NEAR(CentreRed(), unlit, 2) << "out of range";
+}
+
+TEST_F(RenderGlTest, TheSkyFillsEveryPixelTheSceneLeavesFrameAfterFrame) {
+  Scene& s = world.CreateScene("S");
+  auto* cam = sample::AddCamera(s, {0, 0, -10}, {0, 0, 0});
+  cam->clearColor = {1, 0, 1, 1};  // never drawn: the sky covers it
+  auto& box = s.CreateObject("Box");
+  auto* r = box.AddComponent<MeshRenderer>();
+  r->mesh = std::make_shared<Mesh>(meshes::Box({4, 4, 4}));
+  r->material = std::make_shared<Material>("lit");
+  r->material->color = {1, 0, 0, 1};
+  const glm::u8vec4 boxPixel = At(Frame(), size_.x / 2, size_.y / 2);
+  box.GetTransform().localPosition = {0, 50, 0};  // out of view: nothing may be left where it was
+  const auto px = Frame();
+  const glm::u8vec4 now = At(px, size_.x / 2, size_.y / 2);
+  EXPECT_GT(boxPixel.r, boxPixel.b + 40);
+  EXPECT_GT(now.b, now.r) << "sky where the box was";
+  int magenta = 0;
+  for (int y = 0; y < size_.y; ++y)
+    for (int x = 0; x < size_.x; ++x) {
+      const glm::u8vec4 c = At(px, x, y);
+      magenta += c.r > 200 && c.g < 60 && c.b > 200;
+    }
+  EXPECT_EQ(magenta, 0);
+}
+
+TEST_F(RenderGlTest, DoubleSidedMeshesShowTheirBackFacesLitFromTheirOwnSide) {
+  Scene& s = world.CreateScene("S");
+  auto& sun = s.CreateObject("Sun");
+  sun.GetTransform().SetEulerAngles({90, 0, 0});  // shining straight down
+  sun.AddComponent<Light>()->type = LightType::Directional;
+  auto& plane = s.CreateObject("Plane");
+  auto* r = plane.AddComponent<MeshRenderer>();
+  r->mesh = std::make_shared<Mesh>(meshes::PlaneGrid(40, 40));
+  r->material = std::make_shared<Material>("lit");
+  auto* cam = sample::AddCamera(s, {0, 10, -1}, {0, 0, 0});
+  const glm::u8vec4 top = At(Frame(), size_.x / 2, size_.y / 2);
+  cam->GetTransform().localPosition = {0, -10, -1};
+  cam->GetTransform().LookAt({0, 0, 0});
+  const glm::u8vec4 skyBelow = At(Frame(), size_.x / 2, size_.y / 2);
+  r->material->doubleSided = true;
+  const glm::u8vec4 under = At(Frame(), size_.x / 2, size_.y / 2);
+  EXPECT_NE(under, skyBelow) << "the back face is drawn";
+  EXPECT_GT(top.g, under.g + 80) << "the sunlit side is the bright one";
 }
 
 TEST_F(RenderGlTest, ParticlesTrailsAndShadowsDrawWithoutErrors) {
