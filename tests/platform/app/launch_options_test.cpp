@@ -116,4 +116,22 @@ TEST(LaunchOptionsTest, HelpListsEveryFlagAndEveryConsoleCommand) {
     EXPECT_NE(help.find(c.usage), std::string::npos) << c.usage;
 }
 
+TEST(LaunchOptionsTest, ManualCoversTheSameFlagsAndCommandsAsHelp) {
+  const std::string man = ManPage();
+  auto roff = [](std::string_view text) {
+    std::string out;
+    for (char c : text)
+      out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  EXPECT_EQ(man.rfind(".TH SKYLARK 6 ", 0), 0u);
+  EXPECT_NE(man.find("skylark " SKYLARK_VERSION), std::string::npos);
+  for (const OptionHelp& o : Options()) {
+    EXPECT_NE(man.find("\\fB" + roff(o.name) + "\\fR"), std::string::npos) << o.name;
+    EXPECT_NE(man.find(roff(o.help)), std::string::npos) << o.name;
+  }
+  for (const auto& c : Console::Commands())
+    EXPECT_NE(man.find(".B " + roff(c.usage) + "\n" + roff(c.effect)), std::string::npos) << c.usage;
+}
+
 }  // namespace
