@@ -22,5 +22,5 @@ for f in ./usr/bin/skylark ./usr/share/skylark/content/scenes/Boot.json ./usr/sh
   ./usr/share/man/man6/skylark.6; do
   grep -q " $f\$" <<<"$files" || fail "the package lacks $f"
 done
-echo "$info" | sed -n '/Package:/,$p'
+echo "$info"
 echo "check_deb: ok: $deb ($(wc -l <<<"$files") entries)"
