@@ -37,11 +37,11 @@ struct Probe : Component {
   std::string Greet(std::string who) { return "hi " + who; }
 };
 
-struct Press : Component, app::Clickable {
+struct Press : Component, Clickable {
   std::string Click() override { return {}; }
 };
 
-struct Knob : Component, app::Draggable {
+struct Knob : Component, Draggable {
   std::string Drag(glm::vec2) override { return {}; }
 };
 

@@ -67,7 +67,7 @@ bool ParseJsonText(std::string_view text, const std::string& source, Json& out, 
     try {
       Json probe = Json::parse(text);
       (void)probe;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
       return fail(e.what());
     }
     return fail("not valid JSON");

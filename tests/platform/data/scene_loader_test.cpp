@@ -170,7 +170,12 @@ TEST_F(SceneLoaderTest, HostileFilesHitTheNestingAndSizeBounds) {
   Write("scenes/Fan.json", R"({"objects": [{"template": "Fan0"}]})");
   EXPECT_EQ(world.LoadSceneNow("Fan"), nullptr);
   EXPECT_TRUE(capture.Contains(log::Level::Error, "objects and components in one build"));
-  EXPECT_EQ(capture.Count(log::Level::Error), 2);
+  // A number beyond a double is a broken file too, not an exception out of the loader.
+  Write("scenes/Huge.json", R"({"objects": [{"name": "a", "layer": 44444e44444}]})");
+  EXPECT_EQ(world.LoadSceneNow("Huge"), nullptr);
+  EXPECT_TRUE(
+      capture.Contains(log::Level::Error, "Huge.json: [json.exception.out_of_range.406] number overflow"));
+  EXPECT_EQ(capture.Count(log::Level::Error), 3);
 }
 
 }  // namespace
