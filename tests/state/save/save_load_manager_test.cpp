@@ -1,6 +1,7 @@
 #include "state/save_load_manager.h"
 
 #include <cerrno>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,23 @@ TEST_F(SaveLoadManagerTest, FullThenReadOnlyDiskKeepsTheOldSaveAndSaysSoOncePerK
   ASSERT_EQ(log_.Lines().size(), 1u) << "working again is said once";
   EXPECT_EQ(log_.Lines()[0].text, "saving progress works again: " + path);
   EXPECT_EQ(Cash(*SaveLoadManager::LoadData()), 14) << "the tree kept in memory is what gets saved";
+}
+
+TEST_F(SaveLoadManagerTest, ADataDirectoryThatCannotBeWrittenKeepsTheGameOnItsStartingTree) {
+  // A folder below a plain file refuses every write, even to root, as a read-only disk does.
+  std::ofstream(File("plain")) << "x";
+  platform::app::SetDataDirectory(File("plain") / "skylark");
+  log_.Clear();
+  auto data = test::SampleTree(1, 1, 1);
+  EXPECT_EQ(Start(data), StartOutcome::Failed);
+  ASSERT_NE(data, nullptr);
+  SetCash(*data, 5);
+  EXPECT_FALSE(SaveLoadManager::SaveDate(*data));
+  EXPECT_EQ(SaveLoadManager::LoadData(), nullptr) << "the tree in memory stays the one that counts";
+  ASSERT_EQ(log_.Count(Level::Error), 1) << log_.Lines().back().text;
+  EXPECT_EQ(
+      log_.Lines().back().text,
+      "cannot save progress: " + (File("plain") / "skylark" / "GameData_2").string() + ": Not a directory");
 }
 
 TEST_F(SaveLoadManagerTest, DurableWritesSaveAsWell) {
