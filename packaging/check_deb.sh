@@ -22,5 +22,15 @@ for f in ./usr/bin/skylark ./usr/share/skylark/content/scenes/Boot.json ./usr/sh
   ./usr/share/man/man6/skylark.6; do
   grep -q " $f\$" <<<"$files" || fail "the package lacks $f"
 done
+
+# The packaged game runs from where the package puts it, here unpacked into a scratch root.
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+[ "$("$root/usr/bin/skylark" --version)" = "skylark $(field Version)" ] || fail "--version does not match the package"
+out="$(cd "$root" && printf 'wait 9\ncall DataHandler.GetData cash\n' |
+  XDG_DATA_HOME="$root/xdg" "$root/usr/bin/skylark" --headless --script - 2>&1)" || fail "the packaged game failed: $out"
+grep -qx '= 4000' <<<"$out" || fail "the packaged game gave: $out"
+
 echo "$info"
 echo "check_deb: ok: $deb ($(wc -l <<<"$files") entries)"
