@@ -12,9 +12,11 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app_services.h"
 #include "platform/app/console.h"
+#include "platform/app/install_layout.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/runner.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_library.h"
 #include "platform/camera/orbit_follow_camera.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -175,7 +177,13 @@ int Play(const LaunchOptions& o) {
 
   platform::random::Seed(o.seed);
   if (o.dataDir) platform::app::SetDataDirectory(*o.dataDir);
-  if (o.contentDir) platform::SetContentDirectory(*o.contentDir);
+  if (o.contentDir) {
+    platform::SetContentDirectory(*o.contentDir);
+  } else if (const auto share = platform::app::InstalledShareDirectory()) {
+    // An installed game reads the content and the synthesised sounds installed beside it.
+    platform::SetContentDirectory(*share / "content");
+    platform::audio::SetClipDirectories({*share / "content" / "sounds", *share / "sounds"});
+  }
   LaunchOptions::SetCurrent(o);
   const bool autoplay = o.autoplay || o.autoplayAll;
 
@@ -254,6 +262,8 @@ int Play(const LaunchOptions& o) {
   if (!world.LoadSceneNow("Boot")) return 1;  // the loader logged why
   if (o.level && !SelectLevel(o)) return 2;
   if (autoplay && !StartAutoplay(world, o)) return 2;
+
+  world.AddStage(platform::FrameStage::EndOfFrame, [] { platform::prefs::FlushIfChanged(); });
 
   platform::app::Console console(world);
   platform::app::Console::RegisterDump("prefs", [](std::string* error) {

@@ -8,6 +8,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/app/file_io.h"
+#include "platform/app/save_reporter.h"
 #include "platform/core/log.h"
 
 #include "state/save/float_text.h"
@@ -26,6 +27,12 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMaxSaveBytes = std::size_t{16} << 20;
 
 bool durable = true;
+
+// A full or read-only disk fails every save after a wallet change: say so once, not every time.
+platform::files::SaveReporter& Reporter() {
+  static platform::files::SaveReporter reporter("progress");
+  return reporter;
+}
 
 struct FileRead {
   LoadStatus status = LoadStatus::Missing;
@@ -155,6 +162,7 @@ StartOutcome SaveLoadManager::SaveDefualtData(std::shared_ptr<GameData>& data) {
   if (!data) data = std::make_shared<GameData>();
   fileName = FileNameFor(data->version);
   fs::path main = PathOf(fileName);
+  Reporter().Reset();
 
   FileRead stored = ReadSaveFile(main);
   if (stored.status == LoadStatus::Loaded) {
@@ -189,13 +197,14 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
   thread_local std::string bytes;
   NrbfWriter::Write(data, bytes);
   bool moved = MoveMainToBackup(main);
-  std::string err = platform::files::WriteAtomically(main, bytes, durable);
-  if (!err.empty()) {
+  platform::files::WriteFailure failure;
+  if (!platform::files::WriteAtomically(main, bytes, durable, &failure).empty()) {
     std::error_code ec;
     if (moved) fs::rename(BackupOf(main), main, ec);  // the previous save stays the main file
-    platform::log::Error("Cannot save " + fileName + ": " + err);
+    Reporter().Failed(failure);
     return false;
   }
+  Reporter().Succeeded(main);
   RememberGood(main);
   return true;
 }
@@ -203,6 +212,10 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
 std::shared_ptr<GameData> SaveLoadManager::LoadData(LoadReport* report) {
   LoadReport local;
   LoadReport& r = report ? *report : local;
+  if (Reporter().Failing()) {
+    r = {LoadStatus::Stale, {}};
+    return nullptr;
+  }
   auto data = LoadData(fileName, &r);
   if (r.status == LoadStatus::Missing) platform::log::Error("No Data File Saved");
   return data;
@@ -220,6 +233,7 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData(const std::string& name, Loa
       if (current && !(knownGood.stamp && knownGood.path == path)) RememberGood(path);
       return std::move(r.data);
     case LoadStatus::Missing:
+    case LoadStatus::Stale:
       return nullptr;
     case LoadStatus::NoTree:
       platform::log::Error("Save file " + name + " holds no save tree: " + r.error);

@@ -14,6 +14,7 @@ enum class LoadStatus {
   Missing,  // no such file
   NoTree,   // the file's root object is not a GameData
   Damaged,  // the file cannot be read as a save (the error says where and why)
+  Stale,    // the last save of this file failed: the tree in memory is newer, so the file is not read
 };
 
 struct LoadReport {
@@ -53,13 +54,15 @@ class SaveLoadManager {
   // them logs one error line. `data` is never left null.
   static StartOutcome SaveDefualtData(std::shared_ptr<GameData>& data);
 
-  // Writes `data` to the current file. On failure logs one error line, leaves the previous file in
-  // place and returns false.
+  // Writes `data` to the current file. On failure leaves the previous file in place and returns
+  // false; it logs "cannot save progress: PATH: REASON" once per kind of failure until a save works
+  // again, which it then says once.
   static bool SaveDate(const GameData& data);
 
   // Reads the current file. Returns null when it is missing (logging "No Data File Saved" at error
   // level), when its root is not a GameData, or when it is damaged (logging one error line); the
-  // caller then keeps the tree it holds. `report`, when given, tells which of these happened.
+  // caller then keeps the tree it holds. While saves of it fail it returns null at once (Stale), so
+  // a save-then-reload keeps the changes the disk refused. `report` tells which of these happened.
   static std::shared_ptr<GameData> LoadData(LoadReport* report = nullptr);
 
   // The same read of a named file in the data directory; a missing file returns null silently.

@@ -1,5 +1,6 @@
 #include "platform/app/console.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include "platform/app/console_input.h"
 #include "platform/app/draggable.h"
 #include "platform/app/field_path.h"
+#include "platform/app/file_io.h"
 #include "platform/app/scene_dump.h"
+#include "platform/app/shown_text.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -34,6 +37,7 @@ constexpr Console::CommandHelp kCommands[] = {
     {"screenshot FILE", "write a PNG of the current frame"},
     {"stats", "one JSON record about the last 300 frames"},
     {"quit", "end the run"},
+    {"disk full|readonly|ok", "make every save fail as on a full or a read-only disk, or work again"},
     {"ads fill on|off|auto|RATE", "force ad loads to fill or fail, or draw them at RATE (0..1)"},
     {"ads delay SECONDS", "seconds from an ad request to its completion"},
     {"ads finish", "watch the full-screen ad on screen to its end (a rewarded video pays)"},
@@ -63,9 +67,7 @@ struct Word {
 };
 
 std::string Shortened(std::string_view text) {
-  constexpr std::size_t kMax = 80;
-  if (text.size() > kMax) return std::string(text.substr(0, kMax)) + "...";
-  return std::string(text);
+  return ShownText(text);
 }
 
 bool IsBlank(char c) {
@@ -146,6 +148,7 @@ class Command {
     if (name == "drag") return Drag();
     if (name == "dump") return Dump();
     if (name == "screenshot") return Screenshot();
+    if (name == "disk") return Disk();
     if (name == "stats") {
       if (w_.size() != 1) return Usage("stats");
       Print(stats_.Report());
@@ -322,6 +325,20 @@ class Command {
     Json doc = it->second(&error);
     if (!error.empty()) return error;
     Print(doc);
+    return {};
+  }
+
+  std::string Disk() {
+    if (w_.size() != 2) return Usage("disk");
+    const std::string state = w_[1].Text();
+    if (state == "full")
+      files::SimulateWriteFailure(ENOSPC);
+    else if (state == "readonly")
+      files::SimulateWriteFailure(EROFS);
+    else if (state == "ok")
+      files::SimulateWriteFailure(0);
+    else
+      return Usage("disk");
     return {};
   }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/app/shown_text.h"
 #include "platform/core/scene_object.h"
 #include "platform/data/field_codec.h"
 #include "platform/data/scene_loader.h"
@@ -23,9 +24,7 @@ bool IsObjectPart(std::string_view part) {
 
 // User text echoed in messages, kept short so hostile input cannot make huge lines.
 std::string Quoted(std::string_view text) {
-  constexpr std::size_t kMax = 80;
-  if (text.size() > kMax) return "\"" + std::string(text.substr(0, kMax)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  return "\"" + ShownText(text) + "\"";
 }
 
 const TypeInfo* TypeOf(const Component& c) {

@@ -14,6 +14,8 @@ std::string Errno(std::string_view what, const std::filesystem::path& p) {
   return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
 }
 
+int simulatedFailure = 0;
+
 void SyncDirectory(const std::filesystem::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -23,41 +25,51 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::string WriteAtomically(const std::filesystem::path& path, std::string_view data, bool durable) {
+void SimulateWriteFailure(int code) {
+  simulatedFailure = code;
+}
+int SimulatedWriteFailure() {
+  return simulatedFailure;
+}
+
+std::string WriteAtomically(const std::filesystem::path& path, std::string_view data, bool durable,
+                            WriteFailure* failure) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
+  // Each failure keeps its errno before the clean-up calls can overwrite it.
+  auto fail = [&](std::string_view what, const std::filesystem::path& where, int fd) {
+    const int code = errno;
+    std::string err = std::string(what) + " " + where.string() + ": " + std::strerror(code);
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    if (failure) *failure = {path, code, std::strerror(code)};
+    return err;
+  };
+  if (failure) *failure = {};
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Errno("cannot create", tmp);
+  if (fd < 0) {
+    const int code = errno;
+    if (failure) *failure = {path, code, std::strerror(code)};
+    return "cannot create " + tmp.string() + ": " + std::strerror(code);
+  }
+  if (simulatedFailure != 0) {
+    errno = simulatedFailure;
+    return fail("cannot write", tmp, fd);
+  }
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string err = Errno("cannot write", tmp);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return err;
+      return fail("cannot write", tmp, fd);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (durable && ::fsync(fd) != 0) {
-    std::string err = Errno("cannot sync", tmp);
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  if (::close(fd) != 0) {
-    std::string err = Errno("cannot close", tmp);
-    ::unlink(tmp.c_str());
-    return err;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string err = Errno("cannot replace", path);
-    ::unlink(tmp.c_str());
-    return err;
-  }
+  if (durable && ::fsync(fd) != 0) return fail("cannot sync", tmp, fd);
+  if (::close(fd) != 0) return fail("cannot close", tmp, -1);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", path, -1);
   if (durable) SyncDirectory(path.parent_path());
   return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/console.h"
+#include "platform/app/shown_text.h"
 
 namespace platform::app {
 namespace {
@@ -157,8 +158,7 @@ const Flag* FindFlag(std::string_view name) {
 }
 
 std::string Shown(std::string_view arg) {
-  constexpr std::size_t kMax = 60;
-  return arg.size() > kMax ? std::string(arg.substr(0, kMax)) + "..." : std::string(arg);
+  return ShownText(arg, 60);
 }
 
 }  // namespace
@@ -223,6 +223,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
   if (o.jet && !o.level) r.error = "--jet needs --level";
   if (o.level && !o.startScene.empty()) r.error = "--level and --scene both choose where to start";
   return r;
+}
+
+std::vector<OptionHelp> Options() {
+  std::vector<OptionHelp> out;
+  for (const Flag& f : Flags())
+    out.push_back({f.name, f.value, f.help});
+  return out;
 }
 
 std::string HelpText() {

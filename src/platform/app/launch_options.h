@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::app {
 
@@ -54,5 +55,17 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
 // The --help text: every flag and every console command.
 std::string HelpText();
+
+// One command-line flag as --help and the manual show it.
+struct OptionHelp {
+  const char* name;   // "--seed"
+  const char* value;  // "N", or nullptr for a flag that takes none
+  const char* help;
+};
+// Every flag ParseCommandLine takes, in --help order.
+std::vector<OptionHelp> Options();
+
+// The manual page (man section 6, roff), built from the same tables as HelpText().
+std::string ManPage();
 
 }  // namespace platform::app

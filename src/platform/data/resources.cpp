@@ -9,8 +9,6 @@
 namespace platform::resources {
 namespace {
 
-constexpr std::size_t kMaxContentFileBytes = 32u << 20;
-
 std::map<std::string, std::unique_ptr<Json>, std::less<>>& Cache() {
   static std::map<std::string, std::unique_ptr<Json>, std::less<>> cache;
   return cache;
@@ -32,18 +30,47 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string* error) {
     if (error) *error = err;
     return false;
   }
-  out = Json::parse(*text, nullptr, false);
+  return ParseJsonText(*text, path, out, error);
+}
+
+bool ParseJsonText(std::string_view text, const std::string& source, Json& out, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = source + ": " + why;
+    out = Json();
+    return false;
+  };
+  if (text.size() > kMaxContentFileBytes)
+    return fail("more than " + std::to_string(kMaxContentFileBytes) + " bytes");
+  // Nesting is measured before parsing: every level costs memory, and readers of the tree recurse.
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonNesting)
+        return fail("at byte " + std::to_string(i) + ": nested deeper than " +
+                    std::to_string(kMaxJsonNesting));
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  out = Json::parse(text, nullptr, false);
   if (out.is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
     try {
-      Json probe = Json::parse(*text);
+      Json probe = Json::parse(text);
       (void)probe;
-    } catch (const Json::parse_error& e) {
-      if (error) *error = path + ": " + e.what();
-      return false;
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
+      return fail(e.what());
     }
-    if (error) *error = path + ": not valid JSON";
-    return false;
+    return fail("not valid JSON");
   }
   return true;
 }

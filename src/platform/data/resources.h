@@ -20,7 +20,14 @@ void ReleaseAll();
 // Names come from scene data and the console, so every content lookup checks them.
 bool IsSafeContentName(std::string_view name);
 
+// Bounds on a content file, so a broken or hostile file cannot exhaust memory.
+inline constexpr std::size_t kMaxContentFileBytes = 32u << 20;
+inline constexpr int kMaxJsonNesting = 256;  // arrays and objects inside one another
+
 // Parses a JSON file, with the error naming the file, line and column.
 bool ReadJsonFile(const std::string& path, Json& out, std::string* error);
+
+// Parses JSON text read from `source` (named in the error) within the bounds above.
+bool ParseJsonText(std::string_view text, const std::string& source, Json& out, std::string* error);
 
 }  // namespace platform::resources

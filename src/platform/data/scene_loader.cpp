@@ -15,6 +15,9 @@ std::filesystem::path& ContentDir() {
 }
 
 constexpr int kMaxTreeDepth = 64;
+// Objects and components one build may create: templates within templates could otherwise multiply
+// a small file into millions.
+constexpr int kMaxParts = 100000;
 
 // A template instance being built: inside its body, "@<template root name>/..." means this instance,
 // so one template can be placed many times (and renamed or nested) without its parts crossing over.
@@ -87,6 +90,8 @@ class TreeBuilder {
     if (depth > kMaxTreeDepth)
       return Fail(path, "objects nested deeper than " + std::to_string(kMaxTreeDepth));
     if (!d.is_object()) return Fail(path, "expected an object description");
+    if (++parts_ > kMaxParts)
+      return Fail(path, "more than " + std::to_string(kMaxParts) + " objects and components in one build");
     std::unique_ptr<SceneObject> obj;
     if (auto t = d.find("template"); t != d.end()) {
       if (!t->is_string()) return Fail(path + "/template", "expected a template name");
@@ -117,6 +122,9 @@ class TreeBuilder {
         auto type = cd.is_object() ? cd.find("type") : cd.end();
         if (!cd.is_object() || type == cd.end() || !type->is_string())
           return Fail(cpath + "/type", "expected a component type name");
+        if (++parts_ > kMaxParts)
+          return Fail(cpath,
+                      "more than " + std::to_string(kMaxParts) + " objects and components in one build");
         const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
         if (!info)
           return Fail(cpath + "/type", "unknown component type \"" + type->get<std::string>() + "\"");
@@ -246,6 +254,7 @@ class TreeBuilder {
   std::string error_;
   std::vector<Pending> pending_;
   std::shared_ptr<const TemplateScope> scope_;
+  int parts_ = 0;
 };
 
 // Builds a scene file in three slices: read and parse, create the objects, set the fields.

@@ -48,7 +48,7 @@ InputSettings LoadInputSettings(const std::filesystem::path& directory) {
     try {
       const auto doc = nlohmann::ordered_json::parse(*text);
       if (auto settings = InputSettings::FromJson(doc, &why)) return std::move(*settings);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large for a double
       why = e.what();
       if (auto cut = why.find("] "); cut != std::string::npos)
         why.erase(0, cut + 2);  // drop the library's tag

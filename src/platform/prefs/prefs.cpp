@@ -4,6 +4,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/app/file_io.h"
+#include "platform/app/save_reporter.h"
 #include "platform/core/log.h"
 
 namespace platform::prefs {
@@ -16,7 +17,11 @@ constexpr std::size_t kMaxBytes = 4u << 20;
 struct Store {
   bool loaded = false;
   bool dirty = false;
-  bool reportedWriteFailure = false;
+  // After a failed write the changes stay pending, but the frame loop retries only once something
+  // changes again, so a full disk costs no write attempt per frame.
+  bool writeFailed = false;
+  bool changedSinceFailure = false;
+  files::SaveReporter reporter{"preferences"};
   Json values = Json::object();
 };
 
@@ -46,6 +51,11 @@ Store& Loaded() {
   return s;
 }
 
+void Touch(Store& s) {
+  s.dirty = true;
+  s.changedSinceFailure = true;
+}
+
 const Json* Find(std::string_view key) {
   Store& s = Loaded();
   auto it = s.values.find(std::string(key));
@@ -55,7 +65,7 @@ const Json* Find(std::string_view key) {
 void Put(std::string_view key, Json v) {
   Store& s = Loaded();
   s.values[std::string(key)] = std::move(v);
-  s.dirty = true;
+  Touch(s);
 }
 
 }  // namespace
@@ -86,31 +96,33 @@ bool HasKey(std::string_view key) {
 }
 void DeleteKey(std::string_view key) {
   Store& s = Loaded();
-  if (s.values.erase(std::string(key)) > 0) s.dirty = true;
+  if (s.values.erase(std::string(key)) > 0) Touch(s);
 }
 void DeleteAll() {
   Store& s = Loaded();
   s.values = Json::object();
-  s.dirty = true;
+  Touch(s);
 }
 
 void Save() {
   Store& s = S();
   if (!s.loaded || !s.dirty) return;
-  const std::string err = files::WriteAtomically(app::DataDirectory() / kFileName, s.values.dump(1));
-  if (!err.empty()) {
-    // Say it once: a full or read-only disk would otherwise repeat this every frame.
-    if (!s.reportedWriteFailure) log::Error("cannot save preferences: " + err);
-    s.reportedWriteFailure = true;
-    s.dirty = false;  // retried with the next change rather than every frame
+  const auto path = app::DataDirectory() / kFileName;
+  files::WriteFailure failure;
+  if (!files::WriteAtomically(path, s.values.dump(1), true, &failure).empty()) {
+    s.reporter.Failed(failure);
+    s.writeFailed = true;
+    s.changedSinceFailure = false;
     return;
   }
   s.dirty = false;
-  s.reportedWriteFailure = false;
+  s.writeFailed = false;
+  s.reporter.Succeeded(path);
 }
 
 void FlushIfChanged() {
-  if (S().dirty) Save();
+  const Store& s = S();
+  if (s.dirty && (!s.writeFailed || s.changedSinceFailure)) Save();
 }
 
 void Reload() {

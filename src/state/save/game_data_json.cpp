@@ -508,7 +508,7 @@ GameDataJsonResult GameDataFromJsonText(std::string_view text) {
   Json json;
   try {
     json = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
     return {nullptr, std::string("not JSON: ") + e.what()};
   }
   return GameDataFromJson(json);

@@ -199,7 +199,11 @@ TEST_F(ConsoleFixture, HostileInputGivesErrorLinesNeverACrash) {
       {deep + ".count", "more than 32 parts"},
       {withinLimit, nullptr},
       {nested, "nested deeper than"},
-      {nul, "has no field"},
+      {nul, "has no field \"co\\x00unt\""},
+      {std::string("\x1b"
+                   "c\x00\xff",
+                   4),
+       "unknown command \"\\x1bc\\x00\\xff\""},
       {"get \"abc\\", "unterminated quote"},
       {"set ProbeLabel.text \"\xff\xfe\"", nullptr},
       {"get ProbeLabel.text", nullptr},  // invalid UTF-8 prints with replacement characters

@@ -117,4 +117,48 @@ TEST(LaunchOptionsTest, HelpListsEveryFlagAndEveryConsoleCommand) {
     EXPECT_NE(help.find(c.usage), std::string::npos) << c.usage;
 }
 
+TEST(LaunchOptionsTest, ManualCoversTheSameFlagsAndCommandsAsHelp) {
+  const std::string man = ManPage();
+  auto roff = [](std::string_view text) {
+    std::string out;
+    for (char c : text)
+      out += c == '-' ? std::string("\\-") : std::string(1, c);
+    return out;
+  };
+  EXPECT_EQ(man.rfind(".TH SKYLARK 6 ", 0), 0u);
+  EXPECT_NE(man.find("skylark " SKYLARK_VERSION), std::string::npos);
+  for (const OptionHelp& o : Options()) {
+    EXPECT_NE(man.find("\\fB" + roff(o.name) + "\\fR"), std::string::npos) << o.name;
+    EXPECT_NE(man.find(roff(o.help)), std::string::npos) << o.name;
+  }
+  for (const auto& c : Console::Commands())
+    EXPECT_NE(man.find(".B " + roff(c.usage) + "\n" + roff(c.effect)), std::string::npos) << c.usage;
+}
+
+TEST(LaunchOptionsTest, HostileArgumentsGiveShortPrintableErrors) {
+  const std::string huge = "--" + std::string(100000, 'x');
+  const std::string bytes("--\x1b]0;\x00\xff", 9);
+  const std::string hugeValue(100000, '7');
+  const struct {
+    std::vector<std::string_view> args;
+    const char* error;
+  } cases[] = {
+      {{huge}, "unknown option --xxxx"},
+      {{bytes}, "unknown option --\\x1b]0;\\x00\\xff"},
+      {{"--seed", hugeValue}, "expected a whole number"},
+      {{"--frame-dt", "inf"}, "expected seconds above 0"},
+      {{"--frame-dt", "1e-400"}, "expected seconds above 0"},
+      {{"--window", "1280x720x9"}, "expected WIDTHxHEIGHT"},
+      {{"--level", "1:1:1"}, "expected CHAPTER:LEVEL"},
+      {{"--level", ":"}, "expected CHAPTER:LEVEL"},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = Parse(c.args);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error.substr(0, 200);
+    EXPECT_LT(r.error.size(), 200u);
+    for (char ch : r.error)
+      EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte in: " << r.error.substr(0, 200);
+  }
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/prefs/prefs.h"
 
+#include <cerrno>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/app/app_services.h"
+#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 
 using namespace platform;
@@ -31,5 +33,34 @@ TEST(PrefsTest, ValuesSurviveAReloadAndADamagedFileFallsBack) {
   EXPECT_FALSE(prefs::HasKey("star_0_1_2"));
   EXPECT_TRUE(capture.Contains(log::Level::Error, "unreadable"));
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.damaged")) << "the damaged file is kept aside";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PrefsTest, AFailingDiskKeepsTheChangesAndIsToldOnce) {
+  auto dir = std::filesystem::temp_directory_path() / ("skylark-prefs-full-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  app::SetDataDirectory(dir);
+  prefs::Reload();
+  prefs::SetInt("kept", 1);
+  prefs::Save();
+  const std::string path = (dir / "prefs.json").string();
+
+  log::Capture capture;
+  files::SimulateWriteFailure(ENOSPC);
+  prefs::SetInt("kept", 2);
+  for (int frame = 0; frame < 5; ++frame)
+    prefs::FlushIfChanged();
+  prefs::SetInt("later", 3);
+  prefs::FlushIfChanged();
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(capture.Lines()[0].text, "cannot save preferences: " + path + ": No space left on device");
+
+  files::SimulateWriteFailure(0);
+  prefs::Save();  // as at the end of a run: the pending changes go out although none came since
+  ASSERT_EQ(capture.Lines().size(), 2u);
+  EXPECT_EQ(capture.Lines()[1].text, "saving preferences works again: " + path);
+  prefs::Reload();
+  EXPECT_EQ(prefs::GetInt("kept"), 2);
+  EXPECT_EQ(prefs::GetInt("later"), 3);
   std::filesystem::remove_all(dir);
 }

@@ -183,4 +183,30 @@ TEST_F(SceneLoaderTest, DeepNestingAndUnknownScenesFailCleanly) {
   EXPECT_EQ(capture.Count(log::Level::Error), 3);
 }
 
+TEST_F(SceneLoaderTest, HostileFilesHitTheNestingAndSizeBounds) {
+  log::Capture capture;
+  // Arrays inside arrays are refused before parsing, at the byte where the bound is crossed.
+  Write("scenes/Arrays.json", R"({"objects": [{"name": "a", "position": )" + std::string(5000, '[') +
+                                  std::string(5000, ']') + "}]}");
+  EXPECT_EQ(world.LoadSceneNow("Arrays"), nullptr);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "Arrays.json: at byte 292: nested deeper than 256"));
+  // Templates of ten templates each multiply a few lines into a million objects: the build stops.
+  for (int level = 0; level < 6; ++level) {
+    std::string kids;
+    for (int i = 0; i < 10; ++i)
+      kids += std::string(i ? ", " : "") + R"({"template": "Fan)" + std::to_string(level + 1) + "\"}";
+    Write("resources/Fan" + std::to_string(level) + ".json",
+          R"({"name": "f", "children": [)" + (level < 5 ? kids : std::string()) + "]}");
+  }
+  Write("scenes/Fan.json", R"({"objects": [{"template": "Fan0"}]})");
+  EXPECT_EQ(world.LoadSceneNow("Fan"), nullptr);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "objects and components in one build"));
+  // A number beyond a double is a broken file too, not an exception out of the loader.
+  Write("scenes/Huge.json", R"({"objects": [{"name": "a", "layer": 44444e44444}]})");
+  EXPECT_EQ(world.LoadSceneNow("Huge"), nullptr);
+  EXPECT_TRUE(
+      capture.Contains(log::Level::Error, "Huge.json: [json.exception.out_of_range.406] number overflow"));
+  EXPECT_EQ(capture.Count(log::Level::Error), 3);
+}
+
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(SettingsTest, ABrokenFileIsOneErrorLineDefaultsAndKeptAside) {
     const char* fault;  // part of the error line
   } cases[] = {
       {R"({"invertPitch": tru)", "parse error"},
+      {R"({"stickDeadZone": 1e999})", "number overflow"},
       {R"([1, 2])", "expected an object"},
       {R"({"invertPitch": "yes"})", "at invertPitch: expected true or false"},
       {R"({"invertPtich": true})", "at invertPtich: unknown field"},

@@ -90,6 +90,7 @@ TEST(SaveJson, ErrorsNameThePathAndWhatWasExpected) {
       {R"({"jets": [{}], "_selectedJetSharedIndex": 0, "selectedJet": {"jetNumber": 4}})",
        "at $.selectedJet: differs from the jets entry that _selectedJetSharedIndex names"},
       {R"({"version": )", "not JSON: "},
+      {R"({"version": 1e999})", "not JSON: "},
   };
   for (const Case& c : cases) {
     GameDataJsonResult r = GameDataFromJsonText(c.text);

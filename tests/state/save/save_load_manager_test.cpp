@@ -1,8 +1,12 @@
 #include "state/save_load_manager.h"
 
+#include <cerrno>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/app_services.h"
+#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 
 #include "save_test_support.h"
@@ -21,7 +25,10 @@ class SaveLoadManagerTest : public ::testing::Test {
     SaveLoadManager::fileName = "GameData_";
     SaveLoadManager::SetDurableWrites(false);
   }
-  void TearDown() override { SaveLoadManager::SetDurableWrites(true); }
+  void TearDown() override {
+    SaveLoadManager::SetDurableWrites(true);
+    platform::files::SimulateWriteFailure(0);
+  }
 
   fs::path File(const std::string& name) const { return dir_.path() / name; }
   std::string Bytes(const std::string& name) const { return test::ReadBytes(File(name)); }
@@ -215,7 +222,69 @@ TEST_F(SaveLoadManagerTest, FailedWriteLeavesThePreviousFile) {
   EXPECT_FALSE(SaveLoadManager::SaveDate(*data));
   EXPECT_EQ(Bytes("GameData_2"), before);
   ASSERT_EQ(log_.Count(Level::Error), 1);
-  EXPECT_EQ(log_.Lines().back().text.rfind("Cannot save GameData_2: ", 0), 0u) << log_.Lines().back().text;
+  EXPECT_EQ(log_.Lines().back().text,
+            "cannot save progress: " + File("GameData_2").string() + ": Is a directory");
+}
+
+TEST_F(SaveLoadManagerTest, FullThenReadOnlyDiskKeepsTheOldSaveAndSaysSoOncePerKind) {
+  auto data = test::SampleTree(1, 1, 1);
+  ASSERT_EQ(Start(data), StartOutcome::FirstSave);
+  SetCash(*data, 10);
+  ASSERT_TRUE(SaveLoadManager::SaveDate(*data));
+  const std::string before = Bytes("GameData_2");
+  const std::string path = File("GameData_2").string();
+
+  const struct {
+    int code;
+    const char* said;  // nullptr: nothing new is said
+  } steps[] = {{ENOSPC, "cannot save progress: %: No space left on device"},
+               {ENOSPC, nullptr},
+               {EROFS, "cannot save progress: %: Read-only file system"},
+               {ENOSPC, nullptr}};
+  LoadReport report;
+  for (const auto& step : steps) {
+    log_.Clear();
+    platform::files::SimulateWriteFailure(step.code);
+    SetCash(*data, Cash(*data) + 1);
+    EXPECT_FALSE(SaveLoadManager::SaveDate(*data));
+    EXPECT_EQ(Bytes("GameData_2"), before) << "the old save stays intact";
+    EXPECT_FALSE(fs::exists(File("GameData_2.tmp")));
+    EXPECT_EQ(SaveLoadManager::LoadData(&report), nullptr) << "a reload would undo the refused change";
+    EXPECT_EQ(report.status, LoadStatus::Stale);
+    if (step.said) {
+      ASSERT_EQ(log_.Lines().size(), 1u);
+      std::string want = step.said;
+      want.replace(want.find('%'), 1, path);
+      EXPECT_EQ(log_.Lines()[0].level, Level::Error);
+      EXPECT_EQ(log_.Lines()[0].text, want);
+    } else {
+      EXPECT_TRUE(log_.Lines().empty()) << log_.Lines()[0].text;
+    }
+  }
+  platform::files::SimulateWriteFailure(0);
+  log_.Clear();
+  ASSERT_TRUE(SaveLoadManager::SaveDate(*data));
+  ASSERT_TRUE(SaveLoadManager::SaveDate(*data));
+  ASSERT_EQ(log_.Lines().size(), 1u) << "working again is said once";
+  EXPECT_EQ(log_.Lines()[0].text, "saving progress works again: " + path);
+  EXPECT_EQ(Cash(*SaveLoadManager::LoadData()), 14) << "the tree kept in memory is what gets saved";
+}
+
+TEST_F(SaveLoadManagerTest, ADataDirectoryThatCannotBeWrittenKeepsTheGameOnItsStartingTree) {
+  // A folder below a plain file refuses every write, even to root, as a read-only disk does.
+  std::ofstream(File("plain")) << "x";
+  platform::app::SetDataDirectory(File("plain") / "skylark");
+  log_.Clear();
+  auto data = test::SampleTree(1, 1, 1);
+  EXPECT_EQ(Start(data), StartOutcome::Failed);
+  ASSERT_NE(data, nullptr);
+  SetCash(*data, 5);
+  EXPECT_FALSE(SaveLoadManager::SaveDate(*data));
+  EXPECT_EQ(SaveLoadManager::LoadData(), nullptr) << "the tree in memory stays the one that counts";
+  ASSERT_EQ(log_.Count(Level::Error), 1) << log_.Lines().back().text;
+  EXPECT_EQ(
+      log_.Lines().back().text,
+      "cannot save progress: " + (File("plain") / "skylark" / "GameData_2").string() + ": Not a directory");
 }
 
 TEST_F(SaveLoadManagerTest, DurableWritesSaveAsWell) {
