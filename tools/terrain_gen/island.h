@@ -17,7 +17,7 @@ constexpr float kBaseHeight = -64.0f;  // world height of a black heightmap pixe
 // Metres a white pixel stands above the base. Chosen so that pixel 4096 is exactly world height 0,
 // where the airfield, the farmland and the town lie.
 constexpr float kHeightRange = 65535.0f * 64.0f / 4096.0f;
-constexpr float kSeaLevel = -2.0f;  // world height of the water plane
+constexpr float kSeaLevel = -4.0f;  // world height of the water plane
 
 // One tree or bush, in the terrain's units: x and z as fractions of the world size, y as a fraction
 // of the height range (where the centre of its mesh sits).

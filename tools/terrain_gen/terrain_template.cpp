@@ -41,7 +41,7 @@ std::string TerrainTemplate(const Island& island, const std::string& heightmapNa
      {"color": [0.32, 0.5, 0.22, 1], "tileSize": 12},
      {"color": [0.46, 0.43, 0.39, 1], "tileSize": 16},
      {"color": [0.8, 0.74, 0.55, 1], "tileSize": 10},
-     {"color": [0.78, 0.66, 0.3, 1], "tileSize": 14}
+     {"color": [0.66, 0.58, 0.28, 1], "tileSize": 14}
     ],
     "treeDistance": 900,
     "detailObjectDistance": 100,
