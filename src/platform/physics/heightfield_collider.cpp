@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/data/scene_loader.h"
 
 namespace platform::physics {
 
@@ -12,6 +19,31 @@ void HeightfieldCollider::SetHeights(int newSamplesX, int newSamplesZ, float new
   cellSize = newCellSize;
   heights = std::move(newHeights);
   ++revision_;
+}
+
+void HeightfieldCollider::OnEnable() {
+  if (!heightmap.empty() && heightmap != loadedHeightmap_) {
+    loadedHeightmap_ = heightmap;
+    const std::filesystem::path file = ContentDirectory() / "textures" / heightmap;
+    int w = 0, h = 0, n = 0;
+    if (stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1)) {
+      if (w >= 2 && h >= 2 && std::isfinite(heightScale)) {
+        std::vector<float> grid(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (std::size_t i = 0; i < grid.size(); ++i)
+          grid[i] = static_cast<float>(px[i]) / 65535.0f * heightScale;
+        SetHeights(w, h, cellSize, std::move(grid));
+      } else {
+        log::Error("heightfield " + file.string() + " on " + Owner().Name() +
+                   ": needs at least 2x2 pixels and a finite heightScale; heights unchanged");
+      }
+      stbi_image_free(px);
+    } else {
+      log::Error("heightfield " + file.string() + " on " + Owner().Name() + ": " +
+                 (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
+                 "; heights unchanged");
+    }
+  }
+  Collider::OnEnable();
 }
 
 float HeightfieldCollider::SampleHeight(float x, float z) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -15,6 +16,10 @@ class HeightfieldCollider : public Collider {
   int samplesZ = 0;            // samples along z (at least 2)
   float cellSize = 1.0f;       // metres between neighbouring samples
   std::vector<float> heights;  // metres, row-major: heights[z * samplesX + x]
+  // A square grey PNG below content/textures to read the grid from when enabled (rows along z), so
+  // the collider and the drawn terrain share one file; empty: `heights` as given.
+  std::string heightmap;
+  float heightScale = 1.0f;  // metres a white heightmap pixel stands above a black one
 
   // Replaces the grid; the shape is rebuilt at the next physics step. Editing `heights` in place after
   // the collider went live needs a call to MarkHeightsChanged().
@@ -26,9 +31,11 @@ class HeightfieldCollider : public Collider {
 
  protected:
   ShapeDescription Describe() const override;
+  void OnEnable() override;
 
  private:
   std::uint64_t revision_ = 0;
+  std::string loadedHeightmap_;
 };
 
 }  // namespace platform::physics

@@ -50,7 +50,9 @@ void RegisterPhysicsTypes() {
       .Field("samplesX", &HeightfieldCollider::samplesX)
       .Field("samplesZ", &HeightfieldCollider::samplesZ)
       .Field("cellSize", &HeightfieldCollider::cellSize)
-      .Field("heights", &HeightfieldCollider::heights);
+      .Field("heights", &HeightfieldCollider::heights)
+      .Field("heightmap", &HeightfieldCollider::heightmap)
+      .Field("heightScale", &HeightfieldCollider::heightScale);
   RegisterType<WheelCollider, Collider>("WheelCollider")
       .Field("center", &WheelCollider::center)
       .Field("radius", &WheelCollider::radius)

@@ -216,7 +216,14 @@ void RegisterRenderTypes() {
       .Field("detailObjectDistance", &Terrain::detailObjectDistance)
       .Field("heightmapPixelError", &Terrain::heightmapPixelError)
       .Field("heightmapMaximumLOD", &Terrain::heightmapMaximumLOD)
-      .Field("basemapDistance", &Terrain::basemapDistance);
+      .Field("basemapDistance", &Terrain::basemapDistance)
+      .Field("heightmap", &Terrain::heightmap)
+      .Field("splatmap", &Terrain::splatmap)
+      .Field("layers", &Terrain::layers)
+      .Field("treePrototypes", &Terrain::treePrototypes)
+      .Field("treeInstances", &Terrain::treeInstances)
+      .Field("detailPrototypes", &Terrain::detailPrototypes)
+      .Field("detailInstances", &Terrain::detailInstances);
 }
 
 }  // namespace platform::render

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <stb_image.h>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
 
 namespace platform::render {
 namespace {
@@ -85,6 +87,35 @@ bool Terrain::LoadHeightmap(const std::filesystem::path& file) {
     heights[i] = static_cast<float>(px[i]) / 65535.0f;
   stbi_image_free(px);
   return SetHeights(w, std::move(heights));
+}
+
+bool Terrain::LoadSplatmap(const std::filesystem::path& file) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+  if (!px) {
+    log::Error("terrain splat map " + file.string() + ": " +
+               (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
+               "; weights unchanged");
+    return false;
+  }
+  std::vector<glm::u8vec4> weights(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  std::memcpy(weights.data(), px, weights.size() * 4);
+  stbi_image_free(px);
+  SetSplat(w, h, std::move(weights));
+  return true;
+}
+
+void Terrain::OnEnable() {
+  // Loaded once per file name, so switching the object off and on again costs nothing.
+  if (heightmap != loadedHeightmap_) {
+    loadedHeightmap_ = heightmap;
+    if (!heightmap.empty()) LoadHeightmap(ContentDirectory() / "textures" / heightmap);
+  }
+  if (splatmap != loadedSplatmap_) {
+    loadedSplatmap_ = splatmap;
+    if (!splatmap.empty()) LoadSplatmap(ContentDirectory() / "textures" / splatmap);
+  }
+  RenderRegistry<Terrain>::Add(this);
 }
 
 void Terrain::GenerateHeights(int resolution, std::uint32_t seed, float roughness) {

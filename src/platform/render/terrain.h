@@ -60,6 +60,11 @@ class Terrain : public Component {
   int heightmapMaximumLOD = 0;           // the finest level used (0 = full resolution)
   float basemapDistance = 1000.0f;       // metres (kept for the quality settings)
 
+  // Scene data's ground: files below content/textures, read when the terrain is enabled. Empty: the
+  // heights stay as set or generated, the layer weights come from height and slope.
+  std::string heightmap;  // as for LoadHeightmap
+  std::string splatmap;   // RGBA PNG of layer weights, as for SetSplat
+
   std::vector<TerrainLayer> layers;  // up to kMaxLayers
   std::vector<TerrainPrototype> treePrototypes;
   std::vector<TerrainInstance> treeInstances;
@@ -75,6 +80,9 @@ class Terrain : public Component {
   // Reads a square 16-bit (or 8-bit) grey PNG of 2^n + 1 pixels a side. On a bad file: one error line
   // naming it, and the terrain stays as it was.
   bool LoadHeightmap(const std::filesystem::path& file);
+  // Reads layer weights from an RGBA PNG (rows along z). On a bad file: one error line naming it, and
+  // the weights stay as they were.
+  bool LoadSplatmap(const std::filesystem::path& file);
   // Rolling hills from seeded noise: `resolution` as for SetHeights.
   void GenerateHeights(int resolution, std::uint32_t seed, float roughness = 0.5f);
   int Resolution() const { return resolution_; }
@@ -106,7 +114,7 @@ class Terrain : public Component {
   static Terrain* Active();
 
  protected:
-  void OnEnable() override { RenderRegistry<Terrain>::Add(this); }
+  void OnEnable() override;
   void OnDisable() override { RenderRegistry<Terrain>::Remove(this); }
 
  private:
@@ -114,6 +122,7 @@ class Terrain : public Component {
   void Rebuild() const;
   void GenerateSplat() const;
 
+  std::string loadedHeightmap_, loadedSplatmap_;
   int resolution_ = 0;
   std::vector<float> heights_;
   std::vector<glm::u8vec4> splat_;

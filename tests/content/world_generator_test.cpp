@@ -1,0 +1,51 @@
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "platform/render/terrain.h"
+
+#include "island.h"
+#include "world_fixture.h"
+
+namespace {
+
+// The committed island is what the generator makes: a change to the generator that was not re-run
+// (or a hand edit of its output) shows up here.
+class WorldGenerator : public WorldFixture {};
+
+TEST_F(WorldGenerator, TheCommittedIslandIsTheGeneratorsOutput) {
+  const terrain_gen::Island island = terrain_gen::Generate();
+  const std::string file = SKYLARK_SOURCE_DIR "/content/textures/world/island_height.png";
+  int w = 0, h = 0, n = 0;
+  stbi_us* px = stbi_load_16(file.c_str(), &w, &h, &n, 1);
+  ASSERT_NE(px, nullptr) << file;
+  ASSERT_EQ(w, terrain_gen::kResolution);
+  ASSERT_EQ(h, terrain_gen::kResolution);
+  int differing = 0;
+  for (std::size_t i = 0; i < island.height.size(); ++i)
+    differing += px[i] != island.height[i];
+  stbi_image_free(px);
+  EXPECT_EQ(differing, 0);
+
+  platform::SceneObject* root = Place("World/Terrain");
+  ASSERT_NE(root, nullptr);
+  const auto* terrain = root->GetComponent<platform::render::Terrain>();
+  ASSERT_EQ(terrain->treeInstances.size(), island.trees.size());
+  ASSERT_EQ(terrain->detailInstances.size(), island.bushes.size());
+  for (std::size_t i = 0; i < island.trees.size(); i += 97) {
+    EXPECT_NEAR(terrain->treeInstances[i].position.x, island.trees[i].x, 1e-5f);
+    EXPECT_NEAR(terrain->treeInstances[i].position.y, island.trees[i].y, 1e-5f);
+    EXPECT_EQ(terrain->treeInstances[i].prototypeIndex, island.trees[i].prototype);
+  }
+}
+
+// Heights sit on whole pixels where the game needs exact ground: the airfields and the farmland.
+TEST_F(WorldGenerator, FlatAreasLandOnExactHeights) {
+  EXPECT_NEAR(terrain_gen::PixelToHeight(4096), 0.0f, 1e-4f);
+  EXPECT_NEAR(terrain_gen::HeightAt(0, 300), 0.0f, 1e-6f);
+  EXPECT_NEAR(terrain_gen::HeightAt(1900, -2800), 40.0f, 1e-6f);
+  EXPECT_LT(terrain_gen::HeightAt(-3900, 0), terrain_gen::kSeaLevel);  // the west coast's sea
+}
+
+}  // namespace
