@@ -119,4 +119,56 @@ Signal HeavyEngine(std::size_t frames) {
   return s;
 }
 
+Signal AirlinerEngine(std::size_t frames) {
+  Rng rng(34);
+  Signal s{1, std::vector<float>(frames, 0.0f)};
+  const std::size_t loop = FramesFor(kLoop);
+  // Shaft hum and the fans' blade-pass tone, the second engine a little off the first so they beat.
+  const double hum = LoopFrequency(96, kLoop);
+  const double fan1 = LoopFrequency(620, kLoop), fan2 = LoopFrequency(623, kLoop);
+  OnePole a, b;
+  StateVariableFilter air;
+  const auto rumble = LoopedNoise(rng, [&](double x) { return b.Process(a.Process(x, 420), 420); });
+  const auto hiss = LoopedNoise(rng, [&](double x) { return air.Process(x, 2600, 0.9); });
+  const auto swell = LoopedWobble(rng, 4);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const std::size_t k = i % loop;
+    const double drone = std::sin(kTwoPi * hum * t) + 0.45 * std::sin(2 * kTwoPi * hum * t) +
+                         0.2 * std::sin(3 * kTwoPi * hum * t);
+    const double blades = std::sin(kTwoPi * fan1 * t) + std::sin(kTwoPi * fan2 * t);
+    s.samples[i] = static_cast<float>(0.3 * drone + 0.06 * blades * (0.8 + 0.4 * swell[k]) + 4.0 * rumble[k] +
+                                      0.25 * hiss[k]);
+  }
+  Normalize(s, 0.7);  // the same scale for any whole number of loops: they share one peak
+  return s;
+}
+
+Signal RocketEngine(std::size_t frames) {
+  Rng rng(35);
+  Signal s{1, std::vector<float>(frames, 0.0f)};
+  const std::size_t loop = FramesFor(kLoop);
+  OnePole a, b, low;
+  StateVariableFilter mid;
+  const auto roar = LoopedNoise(rng, [&](double x) { return b.Process(a.Process(x, 1400), 1400); });
+  const auto body = LoopedNoise(rng, [&](double x) { return mid.Process(x, 380, 1.2); });
+  const auto rumble = LoopedNoise(rng, [&](double x) { return low.Process(x, 70); });
+  // Crackle: short bright pops at random places in the loop, so they come back with it.
+  std::vector<double> crackle(loop, 0.0);
+  for (int n = 0; n < 90; ++n) {
+    const auto at = static_cast<std::size_t>(rng.Uniform() * static_cast<double>(loop));
+    const double amp = 0.4 + 0.6 * rng.Uniform();
+    for (std::size_t j = 0; j < 260; ++j)
+      crackle[(at + j) % loop] += amp * rng.Bipolar() * std::exp(-static_cast<double>(j) / 40.0);
+  }
+  const auto surge = LoopedWobble(rng, 6);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const std::size_t k = i % loop;
+    s.samples[i] = static_cast<float>(2.4 * roar[k] * (0.8 + 0.4 * surge[k]) + 1.2 * body[k] +
+                                      9.0 * rumble[k] + 0.35 * crackle[k]);
+  }
+  Normalize(s, 0.7);  // the same scale for any whole number of loops: they share one peak
+  return s;
+}
+
 }  // namespace sound_gen

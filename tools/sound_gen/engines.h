@@ -13,5 +13,9 @@ constexpr double kEngineLoopSeconds = 2.0;
 Signal PropellerEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
 Signal JetEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
 Signal HeavyEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
+// Two turbofans under the wings: a smooth low hum with the fans' blade tone beating gently.
+Signal AirlinerEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
+// A rocket motor: a deep roar with crackle, for the special jet.
+Signal RocketEngine(std::size_t frames = FramesFor(kEngineLoopSeconds));
 
 }  // namespace sound_gen

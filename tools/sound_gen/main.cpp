@@ -33,6 +33,8 @@ constexpr Recipe kRecipes[] = {
     {"engine_propeller", [] { return sound_gen::PropellerEngine(); }},
     {"engine_jet", [] { return sound_gen::JetEngine(); }},
     {"engine_heavy", [] { return sound_gen::HeavyEngine(); }},
+    {"engine_airliner", [] { return sound_gen::AirlinerEngine(); }},
+    {"engine_rocket", [] { return sound_gen::RocketEngine(); }},
 };
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(SoundGenTest, EngineDronesRepeatExactlyOverTheirLoop) {
     Signal (*make)(std::size_t);
   };
   for (const Drone& d :
-       {Drone{"propeller", PropellerEngine}, Drone{"jet", JetEngine}, Drone{"heavy", HeavyEngine}}) {
+       {Drone{"propeller", PropellerEngine}, Drone{"jet", JetEngine}, Drone{"heavy", HeavyEngine},
+        Drone{"airliner", AirlinerEngine}, Drone{"rocket", RocketEngine}}) {
     // Rendered for two loops, the second must be the first again: then the loop point is seamless.
     const Signal twice = d.make(2 * loop);
     const Signal once = d.make(loop);
@@ -41,9 +42,9 @@ TEST(SoundGenTest, TheSameRecipeGivesTheSameSamples) {
 // The files the build wrote, read back the way the game reads them.
 TEST(SoundGenTest, EveryGeneratedSoundIsAFullScaleCdQualityClip) {
   const std::filesystem::path dir = std::filesystem::path(SKYLARK_GENERATED_DIR) / "sounds";
-  for (const char* name :
-       {"MM", "button", "back", "play", "checkpoint", "star", "complete", "fail", "readytotakeoff", "crash",
-        "notenough", "countdown", "engine_propeller", "engine_jet", "engine_heavy"}) {
+  for (const char* name : {"MM", "button", "back", "play", "checkpoint", "star", "complete", "fail",
+                           "readytotakeoff", "crash", "notenough", "countdown", "engine_propeller",
+                           "engine_jet", "engine_heavy", "engine_airliner", "engine_rocket"}) {
     std::string error;
     const auto bytes = platform::files::ReadWhole(dir / (std::string(name) + ".wav"), 64u << 20, &error);
     ASSERT_TRUE(bytes) << error;
