@@ -6,6 +6,7 @@
 #include "platform/app/app_services.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
 #include "ads/medaition_setting.h"
@@ -55,11 +56,7 @@ const char* RewardTypeName(RewardType type) {
 }
 
 void AdsPluginScript::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void AdsPluginScript::OnStart() {
@@ -67,7 +64,7 @@ void AdsPluginScript::OnStart() {
 }
 
 void AdsPluginScript::OnDestroyed() {
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 void AdsPluginScript::OnAppPause(bool paused) {

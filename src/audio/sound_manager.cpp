@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
 namespace game {
@@ -11,11 +12,7 @@ namespace game {
 using platform::audio::AudioSource;
 
 void SoundManager::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
   platform::DontDestroyOnLoad(Owner());
   StartSequence(GenerateSound());
   Play("MM");

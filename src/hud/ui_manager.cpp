@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/regen/regen.h"
@@ -71,11 +72,7 @@ void LoadScene(const std::string& name, GameSession session) {
 }  // namespace
 
 void UI_Manager::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
   // The switches and the steering scheme mirror the save; without a data handler (a test bench)
   // the configured values stand.
   if (GameData* data = SavedData()) {
@@ -89,7 +86,7 @@ void UI_Manager::OnCreate() {
 void UI_Manager::OnDestroyed() {
   if (platform::ui::Toggle* t = musicSubscribed_.Get()) t->onValueChanged.Unsubscribe(musicToken_);
   if (platform::ui::Toggle* t = soundSubscribed_.Get()) t->onValueChanged.Unsubscribe(soundToken_);
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 void UI_Manager::OnEnable() {

@@ -1,6 +1,7 @@
 #include "menu/jet_selection.h"
 
 #include "platform/core/log.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 #include "platform/data/reflection.h"
 #include "platform/data/scene_loader.h"
@@ -67,17 +68,13 @@ void Back() {
 }  // namespace
 
 void JetSelection::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void JetSelection::OnDestroyed() {
   for (auto& [button, token] : wired_)
     if (auto* b = button.Get()) b->onClick.RemoveListener(token);
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 // The play, select and back buttons lead out of the hangar to the menu controller and the panel

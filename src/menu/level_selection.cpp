@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
 #include "menu/chapter_button.h"
@@ -25,16 +26,12 @@ std::shared_ptr<ChapterData> SavedChapter(int index) {
 }  // namespace
 
 void LevelSelection::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void LevelSelection::OnDestroyed() {
   if (auto* b = backButton.Get()) b->onClick.RemoveListener(backToken_);
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 void LevelSelection::OnEnable() {

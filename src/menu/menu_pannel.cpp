@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
 #include "menu/menue_manager.h"
@@ -10,15 +11,11 @@
 namespace game {
 
 void MenuPannel::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void MenuPannel::OnDestroyed() {
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 void MenuPannel::OnEnable() {

@@ -9,6 +9,7 @@
 #include "platform/app/app_services.h"
 #include "platform/app/link_opener.h"
 #include "platform/core/log.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/data/field_codec.h"
@@ -75,12 +76,10 @@ std::string MenueManager::FormatFuelTimeLeft(double seconds) {
 }
 
 void MenueManager::OnCreate() {
-  if (instance && instance.Get() != this) {
+  if (!platform::ClaimInstance(instance, this)) {
     duplicate_ = true;
-    Destroy(Owner());
     return;
   }
-  instance = this;
 
   GameData* saved = SavedTree();
   if (saved && !saved->gameInit) {
@@ -177,7 +176,7 @@ void MenueManager::OnDestroyed() {
   if (musicSubscribed_) musicSubscribed_->onValueChanged.Unsubscribe(musicToken_);
   soundSubscribed_.Reset();
   musicSubscribed_.Reset();
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 Sequence MenueManager::CheckDataEvery() {

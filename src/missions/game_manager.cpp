@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 
@@ -45,15 +46,11 @@ void SwitchToCompleteCam(SimpleAirPlaneController* jet) {
 }  // namespace
 
 void GameManager::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void GameManager::OnDestroyed() {
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 void GameManager::OnStart() {

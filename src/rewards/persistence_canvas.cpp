@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 #include "platform/data/scene_loader.h"
 
@@ -10,15 +11,11 @@
 namespace game {
 
 void PersistenceCanvas::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  Instance = this;
+  if (!platform::ClaimInstance(Instance, this)) return;
 }
 
 void PersistenceCanvas::OnDestroyed() {
-  if (Instance.Get() == this) Instance.Reset();
+  platform::ReleaseInstance(Instance, this);
 }
 
 void PersistenceCanvas::ShowRewardByID(const std::string& rewardId) {

@@ -5,6 +5,7 @@
 #include "platform/app/app_services.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 #include "platform/data/resources.h"
 
@@ -28,11 +29,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
 }  // namespace
 
 void DataHandler::OnCreate() {
-  if (instance && instance.Get() != this) {
-    Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
   DontDestroyOnLoad(Owner());
   AdoptStartingTree();
   SaveLoadManager::SaveDefualtData(data);

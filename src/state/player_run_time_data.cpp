@@ -1,5 +1,6 @@
 #include "state/player_run_time_data.h"
 
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
 #include "state/data_handler.h"
@@ -8,11 +9,7 @@
 namespace game {
 
 void PlayerRunTimeData::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void PlayerRunTimeData::SavePlayerData() {

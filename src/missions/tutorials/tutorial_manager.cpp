@@ -1,19 +1,16 @@
 #include "missions/tutorials/tutorial_manager.h"
 
+#include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
 namespace game {
 
 void TutorialManager::OnCreate() {
-  if (instance && instance.Get() != this) {
-    platform::Destroy(Owner());
-    return;
-  }
-  instance = this;
+  if (!platform::ClaimInstance(instance, this)) return;
 }
 
 void TutorialManager::OnDestroyed() {
-  if (instance.Get() == this) instance.Reset();
+  platform::ReleaseInstance(instance, this);
 }
 
 void TutorialManager::Show(const platform::Ref<platform::SceneObject>& lesson) {
