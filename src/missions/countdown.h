@@ -4,6 +4,7 @@
 
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
 
 namespace game {
 
@@ -41,5 +42,10 @@ platform::Sequence RunCountdown(Owner& owner, float duration) {
 // The "00:00" text of a countdown value: whole minutes and the remaining seconds, each rounded and
 // at least two digits (6000 gives "100:00").
 std::string TimerText(float time);
+
+// The end of a countdown: fails the level (unless it is already complete: then nothing changes), puts
+// the game into slow motion and "Tim Up" into `timerText`. A mission also slows the physics step with
+// the time scale; a stand-alone timer leaves the step as the failure set it. False when ignored.
+bool FailOnTimeUp(platform::ui::Text* timerText, bool slowPhysicsStep);
 
 }  // namespace game

@@ -106,20 +106,25 @@ void Mission::CollectStar(int star) {
   if (gainedStars <= 2) gainedStars += star;
 }
 
-void Mission::MissionFailed() {
+bool FailOnTimeUp(platform::ui::Text* timerText, bool slowPhysicsStep) {
   GameManager* session = GameManager::instance.Get();
   // A completed session stays completed: the countdown is not stopped by the landing, so it may
   // still run out afterwards and must change nothing then.
   if (session && session->IsLevelComplete()) {
     platform::log::Info("level already complete; the countdown's end is ignored");
-    return;
+    return false;
   }
   platform::log::Info("Time's ---UP----!");
   if (session) session->LevelFailedSequence();
   Time::SetTimeScale(0.2f);
-  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  if (slowPhysicsStep) Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
   if (timerText) timerText->text = "Tim Up";
   platform::log::Info("Mission Failed!");
+  return true;
+}
+
+void Mission::MissionFailed() {
+  FailOnTimeUp(timerText.Get(), true);
 }
 
 void Mission::UpdateTimerDisplay(float time) {

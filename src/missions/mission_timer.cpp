@@ -19,18 +19,8 @@ void MissionTimer::UpdateTimerDisplay(float time) {
 }
 
 void MissionTimer::MissionFailed() {
-  GameManager* session = GameManager::instance.Get();
-  // As for a timed mission: the countdown's end after completion changes nothing.
-  if (session && session->IsLevelComplete()) {
-    platform::log::Info("level already complete; the countdown's end is ignored");
-    return;
-  }
-  platform::log::Info("Time's ---UP----!");
-  if (session) session->LevelFailedSequence();
   // Only the time scale: the physics step stays as the failure set it.
-  platform::Time::SetTimeScale(0.2f);
-  if (timerText) timerText->text = "Tim Up";
-  platform::log::Info("Mission Failed!");
+  FailOnTimeUp(timerText.Get(), false);
 }
 
 }  // namespace game
