@@ -23,6 +23,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "frame_loop.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 #include "scenes/register_types.h"
@@ -98,25 +99,15 @@ void BM_FlightFrame(benchmark::State& state) {
     return;
   }
   // A few seconds of flight: every tween, trail and contact buffer has its size.
-  for (int i = 0; i < 500; ++i)
-    scene.Frame();
-  const auto before = platform::app::AllocationCount();
-  double physicsMs = 0;
-  for (auto _ : state) {
-    scene.Frame();
-    physicsMs += scene.world.LastFrameTimings().physicsMs;
-  }
-  const auto allocations = platform::app::AllocationCount() - before;
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-  state.counters["physics_us"] = physicsMs * 1000.0 / frames;
+  const FrameRun run = MeasureFrames(
+      state, 500, [&] { scene.Frame(); }, &scene.world);
   int alive = 0;
   for (Jet* jet : scene.ai)
     alive += jet->planeIsDead ? 0 : 1;
   state.counters["ai_alive"] = alive;
   if (!platform::app::AllocationCounting()) state.SkipWithError("allocation counting is not linked in");
   if (alive != kExtraJets) state.SkipWithError("an AI jet crashed, so the load is not the one measured");
-  if (allocations != 0) state.SkipWithError("a frame of the flight allocated on the heap once running");
+  if (run.allocations != 0) state.SkipWithError("a frame of the flight allocated on the heap once running");
 }
 BENCHMARK(BM_FlightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

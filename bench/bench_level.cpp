@@ -28,6 +28,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "frame_loop.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 #include "missions/jet_ai.h"
@@ -129,20 +130,10 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   // The first level flown to its finish and 10 s of autopilot after it: every effect, trail, label
   // and contact buffer has its size, and time runs at its normal scale again.
-  for (int i = 0; i < 40 * 60; ++i)
-    scene.Frame();
-  const auto before = platform::app::AllocationCount();
-  double physicsMs = 0;
-  for (auto _ : state) {
-    scene.Frame();
-    physicsMs += scene.world.LastFrameTimings().physicsMs;
-  }
-  const auto allocations = platform::app::AllocationCount() - before;
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-  state.counters["physics_us"] = physicsMs * 1000.0 / frames;
+  const FrameRun run = MeasureFrames(
+      state, 40 * 60, [&] { scene.Frame(); }, &scene.world);
   state.counters["realtime_x"] =
-      benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);  // game seconds per second
+      benchmark::Counter(run.frames * kFrame, benchmark::Counter::kIsRate);  // game seconds per second
   int alive = 0;
   for (Jet* jet : scene.ai)
     alive += jet->planeIsDead ? 0 : 1;
@@ -153,7 +144,7 @@ void BM_LevelFrame(benchmark::State& state) {
   if (!platform::app::AllocationCounting()) state.SkipWithError("allocation counting is not linked in");
   if (alive != kAiJets || !player || player->planeIsDead)
     state.SkipWithError("a jet crashed, so the load is not the one measured");
-  if (allocations != 0) state.SkipWithError("a frame of the level allocated on the heap once running");
+  if (run.allocations != 0) state.SkipWithError("a frame of the level allocated on the heap once running");
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

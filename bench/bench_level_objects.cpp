@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "frame_loop.h"
 #include "hud/ui_manager.h"
 #include "missions/airplane_ai.h"
 #include "missions/game_manager.h"
@@ -106,14 +107,7 @@ void BM_AutopilotFrame(benchmark::State& state) {
     return;
   }
   // Ten seconds of flight: every tween, trail and contact buffer has its size.
-  for (int i = 0; i < 500; ++i)
-    scene.world.RunFrame(kStep);
-  const auto before = platform::app::AllocationCount();
-  for (auto _ : state)
-    scene.world.RunFrame(kStep);
-  const auto allocations = platform::app::AllocationCount() - before;
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  const FrameRun run = MeasureFrames(state, 500, [&] { scene.world.RunFrame(kStep); });
   int alive = 0;
   for (Jet* jet : scene.jets)
     alive += jet->planeIsDead ? 0 : 1;
@@ -121,7 +115,8 @@ void BM_AutopilotFrame(benchmark::State& state) {
   if (!platform::app::AllocationCounting()) state.SkipWithError("allocation counting is not linked in");
   if (alive != kAutopilots)
     state.SkipWithError("an autopiloted jet crashed, so the load is not the one measured");
-  if (allocations != 0) state.SkipWithError("a frame of the autopilots allocated on the heap once running");
+  if (run.allocations != 0)
+    state.SkipWithError("a frame of the autopilots allocated on the heap once running");
 }
 // A fixed 30 s of flight per run: the autopilots are measured in the air, not after one has crashed.
 BENCHMARK(BM_AutopilotFrame)

@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
+#include "frame_loop.h"
 #include "menu/button_extended.h"
 #include "rewards/spin_wheel.h"
 #include "scenes/register_types.h"
@@ -77,13 +78,7 @@ struct WheelMenu {
 
 void Run(benchmark::State& state, bool wired) {
   WheelMenu menu(wired);
-  for (int i = 0; i < 600; ++i)
-    menu.Frame();
-  const std::uint64_t before = app::AllocationCount();
-  for (auto _ : state)
-    menu.Frame();
-  const auto allocs = static_cast<double>(app::AllocationCount() - before);
-  state.counters["allocs_per_frame"] = allocs / static_cast<double>(state.iterations());
+  MeasureFrames(state, 600, [&] { menu.Frame(); });
 }
 
 void BM_SpinningWheelFrame(benchmark::State& state) {

@@ -29,6 +29,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "frame_loop.h"
 #include "hud/speedo_meter.h"
 #include "hud/ui_manager.h"
 #include "missions/chapter.h"
@@ -136,14 +137,7 @@ void BM_SessionFrame(benchmark::State& state) {
     return;
   }
   // Long enough for every buffer to have its size and the countdown to have changed its label often.
-  for (int i = 0; i < 600; ++i)
-    scene.world.RunFrame(kDt);
-  const auto before = app::AllocationCount();
-  for (auto _ : state)
-    scene.world.RunFrame(kDt);
-  const auto allocations = app::AllocationCount() - before;
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  MeasureFrames(state, 600, [&] { scene.world.RunFrame(kDt); });
   if (!app::AllocationCounting()) state.SkipWithError("allocation counting is not linked in");
   if (scene.hud->timerText->text.empty()) state.SkipWithError("the countdown did not run");
 }
