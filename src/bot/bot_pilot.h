@@ -15,18 +15,23 @@ struct StickInput {
 
 // How hard the bot flies. Angles in degrees, rates in degrees a second.
 struct PilotTuning {
-  float maxBank = 65;           // steepest bank it asks for
-  float bankPerHeading = 1.6f;  // degrees of bank per degree of heading error
-  float rollGain = 3;           // roll rate per degree of bank error
-  float pitchGain = 3;          // pitch rate per degree of elevation error
+  float maxBank = 135;     // steepest bank it pulls in; past it, it pushes banked the other way
+  float turnGain = 1.5f;   // heading rate asked per degree of heading error
+  float climbGain = 2;     // climb-angle rate asked per degree of climb-angle error
+  float maxClimb = 35;     // steepest climb or dive it aims along
+  float bankSoftness = 6;  // rate (deg/s) below which a heading wish banks only partly
+  float rollGain = 3;      // roll rate per degree of bank error
   float maxRollRate = 150;
   float maxPitchRate = 70;
 };
 
-// Steers an aircraft that flies where its nose points (no lift, no slip) towards `aim`: bank into the
-// turn by the heading error, then pull the nose onto the target in the banked frame. `rollSpeed` and
-// `pitchSpeed` are the controller's current rates for a full stick (degrees a second), so the same
-// command suits every jet's tuning. A target at the aircraft's own position gives a neutral stick.
+// Steers an aircraft that flies where its nose points (no lift, no slip) towards `aim`. It wants the
+// nose to swing sideways by the heading error and up or down by the climb-angle error, banks so that
+// pulling the stick swings the nose that way (past knife edge for a diving turn; a swing mostly
+// downwards is pushed, banked the other way), and pulls only the share of that swing the current
+// bank can deliver. `rollSpeed` and `pitchSpeed` are the controller's current rates for a full stick
+// (degrees a second), so the same command suits every jet's tuning. A target at the aircraft's own
+// position, or one that is not finite, gives a neutral stick.
 StickInput SteerTowards(const glm::quat& attitude, const glm::vec3& position, const glm::vec3& aim,
                         float rollSpeed, float pitchSpeed, const PilotTuning& tuning = {});
 

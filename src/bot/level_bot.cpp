@@ -38,8 +38,9 @@ constexpr float kMinClimb = 0.2f;         // tangent of the least climb angle wh
 constexpr float kGearUpAltitude = 75;     // metres (the gear switch appears from 70)
 constexpr float kRotateMargin = 6;        // m/s over landing speed before it lifts the nose
 constexpr float kGlideSlope = 0.08f;      // tangent of the approach path (about 4.6 degrees)
-constexpr float kApproachMargin = 10;     // m/s over landing speed on the approach
-constexpr float kFlareHeight = 1.5f;      // metres over the spot it holds while slowing down
+constexpr float kApproachMargin = 6;      // m/s over landing speed on the approach
+constexpr float kFlareHeight = 1.5f;      // metres over the spot where the approach path ends
+constexpr float kFlareAhead = 150;        // metres ahead on the spot it aims at once flaring
 constexpr float kLeadDistance = 250;      // metres ahead on the approach path it aims at
 constexpr float kFillTurnDistance = 160;  // metres from a fill zone's end where it turns back
 
@@ -200,6 +201,7 @@ void LevelBot::Begin(GameManager& session) {
   jet->isAI = true;
   flown_ = 0;
   fillLeg_ = -1;
+  landingSpot_ = {};
   phase_ = Phase::Flying;
 }
 
@@ -215,6 +217,11 @@ void LevelBot::Fly(GameManager& session, UI_Manager& hud, SimpleAirPlaneControll
   jet.inputYawLeft = false;
   jet.inputYawRight = false;
 
+  // Entering the landing spot switches its trigger off, so the arrow has nothing left to show; the
+  // bot keeps flying the same approach until the jet has stopped.
+  if (next && next->setCheckPoint == CheckPointType::FinalLanded)
+    landingSpot_ = platform::Ref<CheckPoints>(next);
+  if (!next && session.wantedSpot) next = landingSpot_.Get();
   const bool landing = next && next->setCheckPoint == CheckPointType::FinalLanded;
   if (IsActive(hud.fireFightUI) && !jet.isRaining) hud.OnSprayButton();
 
@@ -281,8 +288,10 @@ glm::vec3 LevelBot::LandingAim(const CheckPoints& spot, UI_Manager& hud, SimpleA
   }
   if (jet.touchedDown || (along > -120 && height < 12) || along >= 0) {
     SetThrottle(hud, 0);
-    glm::vec3 aim = threshold + dir * (std::max(along, 0.0f) + 200.0f);
-    aim.y = groundY + kFlareHeight;
+    // Aim at the ground a little ahead: the jet sinks onto its wheels instead of floating down the
+    // spot, which leaves the whole strip for the roll-out.
+    glm::vec3 aim = threshold + dir * (std::max(along, 0.0f) + kFlareAhead);
+    aim.y = groundY;
     return aim;
   }
   SetThrottle(hud, std::min(full, jet.landingSpeed + kApproachMargin));

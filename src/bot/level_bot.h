@@ -60,9 +60,10 @@ class LevelBot : public platform::Component {
   platform::Ref<GameManager> session_;   // the level being flown; empties when its scene goes
   platform::Ref<GameManager> previous_;  // the level before: its scene may outlive the next load's start
   platform::Ref<Mission> mission_;
-  float flown_ = 0;   // game seconds since the briefing was confirmed
-  float waited_ = 0;  // unscaled seconds spent waiting in the current phase
-  int fillLeg_ = -1;  // which end of a fill zone it flies to
+  platform::Ref<CheckPoints> landingSpot_;  // the spot it is landing on, kept once its trigger has fired
+  float flown_ = 0;                         // game seconds since the briefing was confirmed
+  float waited_ = 0;                        // unscaled seconds spent waiting in the current phase
+  int fillLeg_ = -1;                        // which end of a fill zone it flies to
   int completed_ = 0;
   int failed_ = 0;
 };
