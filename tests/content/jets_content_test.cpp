@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -120,6 +121,21 @@ TEST_F(JetsContentTest, EveryJetIsWiredToPartsOfItsOwnModel) {
       EXPECT_NEAR(drawn->GetTransform().Position().x, at.x, 0.1f);
       EXPECT_NEAR(drawn->GetTransform().Position().z, at.z, 0.1f);
       EXPECT_LT(sensor->Owner().GetTransform().Position().y - sensor->touchDownHeight, ground - 0.5f);
+    }
+    // A crash box must clear the runway with the gear fully compressed, or every touch-down crashes.
+    float lowestWheel = 0, travel = 0;
+    for (const char* w : wheels) {
+      const SceneObject* physical = jet->Find(w);
+      const auto* wc = physical->GetComponent<platform::physics::WheelCollider>();
+      lowestWheel = std::min(lowestWheel, physical->GetTransform().Position().y - wc->radius);
+      travel = std::max(travel, wc->suspensionDistance);
+    }
+    for (std::size_t i = 0; i < c->crashCollidersRoot->ChildCount(); ++i) {
+      const SceneObject* part = c->crashCollidersRoot->Child(i);
+      const auto* box = part->GetComponent<platform::physics::BoxCollider>();
+      if (!box) continue;
+      const float bottom = part->GetTransform().Position().y + box->center.y - box->size.y / 2;
+      EXPECT_GT(bottom - lowestWheel, travel) << part->Name() << " touches the runway on landing";
     }
     EXPECT_NE(legs[0].Get(), legs[1].Get());
     EXPECT_NE(legs[1].Get(), legs[2].Get());
