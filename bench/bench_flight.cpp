@@ -23,6 +23,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "flight_scene_launch.h"
 #include "frame_loop.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
@@ -64,18 +65,7 @@ struct FlightScene {
       jet->isAI = true;
       ai.push_back(jet);
     }
-    game::UI_Manager::instance->acceleration->SetValue(110);
-    world.RunFrame(kStep);
-    world.RunFrame(kStep);
-    // The player waits on the runway on its wheels (throttle scaled to 0) rather than rolling into
-    // the hill while the others fly.
-    if (Jet* player = game::GameManager::instance ? game::GameManager::instance->playerJet.Get() : nullptr)
-      player->ChangeSpeedMultiplier(0);
-    for (Jet* jet : ai) {
-      jet->currentSpeed = 100;
-      jet->rb->isKinematic = true;
-      jet->rb->useGravity = false;
-    }
+    LaunchExtraJets(world, ai, kStep);
   }
 
   bool Ready() const { return ai.size() == kExtraJets && game::GameManager::instance; }

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "flight_scene_launch.h"
 #include "frame_loop.h"
 #include "hud/ui_manager.h"
 #include "missions/airplane_ai.h"
@@ -85,16 +86,7 @@ struct AiScene {
         scenery.push_back(glide);
       }
     }
-    game::UI_Manager::instance->acceleration->SetValue(110);
-    world.RunFrame(kStep);
-    world.RunFrame(kStep);
-    if (Jet* player = game::GameManager::instance ? game::GameManager::instance->playerJet.Get() : nullptr)
-      player->ChangeSpeedMultiplier(0);
-    for (Jet* jet : jets) {
-      jet->currentSpeed = 100;
-      jet->rb->isKinematic = true;
-      jet->rb->useGravity = false;
-    }
+    LaunchExtraJets(world, jets, kStep);
   }
 
   bool Ready() const { return jets.size() == kAutopilots && game::GameManager::instance; }
