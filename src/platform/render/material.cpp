@@ -80,6 +80,12 @@ const Texture* Material::GetTexture(std::string_view name) const {
   return p ? Texture::FindBySerial(p->textureSerial) : nullptr;
 }
 
+std::shared_ptr<Material> Material::Copy() const {
+  auto m = std::make_shared<Material>(*this);
+  m->shared_ = false;
+  return m;
+}
+
 const Texture& Material::SurfaceTexture() const {
   if (textureName.empty()) return Texture::White();
   if (!surface_ || surfaceName_ != textureName) {

@@ -57,6 +57,13 @@ class Material {
   // The texture named by textureName, loaded on first use.
   const Texture& SurfaceTexture() const;
 
+  // True for a material that scene data hands to every equal description, so equal meshes draw in
+  // one call: changing it changes every object that uses it. Change a Copy instead.
+  bool IsShared() const { return shared_; }
+  void MarkShared() { shared_ = true; }
+  // A new material equal to this one, not shared.
+  std::shared_ptr<Material> Copy() const;
+
   enum class ParamType { Float, Int, Vector, Texture };
   struct Param {
     std::string name;
@@ -77,6 +84,7 @@ class Material {
   mutable std::shared_ptr<Texture> surface_;
   mutable std::string surfaceName_;
   std::vector<Param> params_;
+  bool shared_ = false;
 };
 
 }  // namespace platform::render

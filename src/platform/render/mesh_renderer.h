@@ -17,6 +17,13 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material;
   float drawDistance = 0.0f;  // metres from the camera beyond which it is not drawn; 0: the far clip
 
+  // This renderer's own material, to change at run time (tint, fade): one that other renderers share
+  // is copied first, so they keep their look. nullptr without a material.
+  Material* OwnMaterial() {
+    if (material && (material->IsShared() || material.use_count() > 1)) material = material->Copy();
+    return material.get();
+  }
+
   ~MeshRenderer() override { RenderRegistry<MeshRenderer>::Remove(this); }
 
  protected:

@@ -14,13 +14,10 @@
 
 namespace platform {
 
-std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
-                                                               std::shared_ptr<render::Material>& out,
-                                                               const ReferenceResolver& r) {
-  if (j.is_null()) {
-    out.reset();
-    return {};
-  }
+namespace {
+
+std::string MaterialFromJson(const Json& j, std::shared_ptr<render::Material>& out,
+                             const ReferenceResolver& r) {
   if (j.is_string()) {
     out = std::make_shared<render::Material>(j.get<std::string>());
     return {};
@@ -60,6 +57,32 @@ std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
       m->SetTexture(name, render::Texture::Load(v.get<std::string>()));
     }
   }
+  out = std::move(m);
+  return {};
+}
+
+}  // namespace
+
+std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
+                                                               std::shared_ptr<render::Material>& out,
+                                                               const ReferenceResolver& r) {
+  if (j.is_null()) {
+    out.reset();
+    return {};
+  }
+  // Equal descriptions share one material, so equal meshes batch into one draw; whoever changes it at
+  // run time takes a copy first (MeshRenderer::OwnMaterial).
+  static std::unordered_map<std::string, std::weak_ptr<render::Material>> shared;
+  const std::string key = j.dump();
+  if (auto it = shared.find(key); it != shared.end())
+    if (auto m = it->second.lock()) {
+      out = std::move(m);
+      return {};
+    }
+  std::shared_ptr<render::Material> m;
+  if (std::string err = MaterialFromJson(j, m, r); !err.empty()) return err;
+  m->MarkShared();
+  shared[key] = m;
   out = std::move(m);
   return {};
 }

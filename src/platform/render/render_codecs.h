@@ -32,6 +32,7 @@ struct EnumNames<render::SimulationSpace> {
 
 // A material: a shader name, or {"shader", "color", "emissive", "texture", "transparent",
 // "floats": {name: number}, "vectors": {name: [4]}, "textures": {name: file}}; null for none.
+// Equal descriptions share one material (marked shared), so equal meshes draw together.
 template <>
 struct Codec<std::shared_ptr<render::Material>> {
   static constexpr const char* kName = "material";

@@ -40,6 +40,9 @@ TEST(RenderSceneDataTest, RingsAndLightsComeFromSceneDataAndEqualMeshesAreShared
   EXPECT_FLOAT_EQ(lamp->intensity, 2.0f);
   EXPECT_FLOAT_EQ(lamp->range, 25.0f);
 
+  EXPECT_EQ(a->material, b->material) << "one material for equal descriptions";
+  EXPECT_TRUE(a->material->IsShared());
+
   struct Case {
     const char* mesh;
     const char* says;
@@ -55,6 +58,54 @@ TEST(RenderSceneDataTest, RingsAndLightsComeFromSceneDataAndEqualMeshesAreShared
     EXPECT_FALSE(BuildObjectTree(o, "level.json", &error)) << c.mesh;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+}
+
+TEST(RenderSceneDataTest, EqualMaterialsAreSharedUntilOneRendererChangesItsOwn) {
+  World world;
+  RegisterRenderTypes();
+  auto renderer = [](const char* material) {
+    return Json{{"type", "MeshRenderer"}, {"mesh", {{"shape", "box"}}}, {"material", Json::parse(material)}};
+  };
+  const char* red = R"({"shader": "lit", "color": [1, 0, 0, 1]})";
+  const Json level = {
+      {"name", "Level"},
+      {"children",
+       {{{"name", "A"}, {"components", {renderer(red)}}},
+        {{"name", "B"}, {"components", {renderer(red)}}},
+        {{"name", "C"}, {"components", {renderer(R"({"shader": "lit", "color": [0, 1, 0, 1]})")}}},
+        {{"name", "D"}, {"components", {renderer(R"("lit")")}}},
+        {{"name", "E"}, {"components", {renderer(R"("lit")")}}}}}};
+  std::string error;
+  auto tree = BuildObjectTree(level, "level.json", &error);
+  ASSERT_TRUE(tree) << error;
+  auto at = [&](const char* name) { return tree->Find(name)->GetComponent<MeshRenderer>(); };
+  EXPECT_EQ(at("A")->material, at("B")->material);
+  EXPECT_NE(at("A")->material, at("C")->material) << "another colour is another material";
+  EXPECT_EQ(at("D")->material, at("E")->material) << "a shader name alone is shared too";
+  EXPECT_NE(at("A")->material, at("D")->material);
+
+  // Tinting one renderer copies its material first: the other keeps its colour.
+  const Material* before = at("A")->material.get();
+  Material* own = at("A")->OwnMaterial();
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, before);
+  EXPECT_FALSE(own->IsShared());
+  EXPECT_EQ(own->color, glm::vec4(1, 0, 0, 1)) << "the copy starts equal";
+  own->color = {0, 0, 1, 0.5f};
+  EXPECT_EQ(at("B")->material->color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(at("A")->OwnMaterial(), own) << "a material of its own is not copied again";
+
+  // A material shared by code (one pointer given to two renderers) is copied too.
+  auto paint = std::make_shared<Material>("lit");
+  at("D")->material = paint;
+  at("E")->material = paint;
+  EXPECT_NE(at("D")->OwnMaterial(), paint.get());
+  EXPECT_EQ(at("E")->material, paint);
+
+  // Scene data made later still finds the shared one while it lives.
+  auto again = BuildObjectTree({{"name", "F"}, {"components", {renderer(red)}}}, "level.json", &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->GetComponent<MeshRenderer>()->material, at("B")->material);
 }
 
 }  // namespace
