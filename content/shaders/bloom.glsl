@@ -1,6 +1,6 @@
 // Bloom. Pass 0: box down-sample keeping only what is brighter than the threshold (soft knee);
 // 1: box down-sample; 2: box up-sample added onto the larger image; 3: the bloom, tinted, split by
-// colour and lit through the lens dirt, added onto the source picture; 4: the bloom alone.
+// colour and lit through the lens dirt, to be added onto the picture; 4: the bloom alone.
 #pragma passes 5
 #pragma additive 2
 #include "include_fullscreen.glsl"
@@ -8,7 +8,6 @@
 in vec2 v_uv;
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
-uniform sampler2D _SourceTex;
 uniform sampler2D _LenseTex;
 uniform vec4 _Filter;
 uniform float _Intensity;
@@ -47,7 +46,7 @@ void main() {
                     textureLod(_MainTex, v_uv - split, 0.0).b);
   bloom *= _Intensity * _Color.rgb;
   bloom += bloom * textureLod(_LenseTex, v_uv, 0.0).rgb * _LenseDirtAmount;
-  o_color = vec4(texelFetch(_SourceTex, ivec2(gl_FragCoord.xy), 0).rgb + bloom, 1.0);
+  o_color = vec4(bloom, 1.0);
 #else
   o_color = vec4(_Intensity * textureLod(_MainTex, v_uv, 0.0).rgb, 1.0);
 #endif

@@ -62,8 +62,9 @@ void BloomEffect::OnRenderImage(RenderTexture& source, RenderTexture& destinatio
   } else {
     m.SetTexture("_LenseTex", lenseDirt ? lenseDirt.get() : nullptr);
     m.SetFloat("_LenseDirtAmount", lenseDirt ? 1.0f : 0.0f);
-    m.SetTexture("_SourceTex", &source);
-    Graphics::Blit(*current, destination, &m, ApplyBloomPass);
+    // Added onto the picture where it lies: no full-size read of the source.
+    if (&source != &destination) Graphics::Blit(source, destination);
+    Graphics::DrawOver(*current, destination, m, ApplyBloomPass, Graphics::Blend::Add);
   }
   RenderTexture::ReleaseTemporary(current);
   textures.fill(nullptr);

@@ -48,6 +48,8 @@ class BloomEffect : public platform::render::ImageEffect {
 
   void OnRenderImage(platform::render::RenderTexture& source,
                      platform::render::RenderTexture& destination) override;
+  // The glow is added onto the picture; only the debug view replaces it.
+  bool DrawsOver() const override { return !debug; }
 
   // The filter vector for a threshold and soft knee: (t, t - k, 2k, 0.25 / (k + 0.00001)), k = t * soft.
   static glm::vec4 FilterVector(float threshold, float softThreshold);

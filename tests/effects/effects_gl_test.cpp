@@ -60,6 +60,31 @@ TEST_F(EffectsGlTest, GreyAmountOneTurnsThePictureGrey) {
   EXPECT_GT(At(grey, 30, 32).r, 20) << "grey, not black";
 }
 
+TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesOverTheSharpPictureAndKeepsTheCentre) {
+  ColourfulScene();
+  auto* blur = camera->AddComponent<game::RadialBlur>();
+  blur->blurMaterial = std::make_shared<Material>("radial_blur");
+  blur->grayAmount = 0.0f;
+  blur->blurAmount = 0.0f;
+  const auto sharp = Frame();
+  blur->blurAmount = 0.3f;
+  ASSERT_TRUE(blur->DrawsOver());
+  const auto smeared = Frame();
+  auto difference = [&](int x, int y) {
+    const glm::ivec4 a(At(sharp, x, y)), b(At(smeared, x, y));
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  EXPECT_LE(difference(64, 32), 6) << "no smear at the centre";
+  const glm::ivec4 corner(At(smeared, 2, 2));
+  EXPECT_GT(corner.r + corner.g + corner.b, 150) << "the picture under the smear, not black";
+  int changed = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x)
+      changed += difference(x, y) > 30;
+  EXPECT_GT(changed, 100) << "the boxes' edges smear";
+  EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
+}
+
 TEST_F(EffectsGlTest, BloomOnASixtyFourPixelPictureGlowsAroundBrightThings) {
   log::Capture capture;
   ColourfulScene();

@@ -169,6 +169,49 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, Material*
   glDepthMask(GL_TRUE);
 }
 
+void Graphics::Downsample(const RenderTexture& source, RenderTexture& destination) {
+  if (!gpu::Active()) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.Framebuffer());
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, destination.Width(), destination.Height(),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Graphics::DrawOver(RenderTexture& source, RenderTexture& destination, Material& m, int pass,
+                        Blend blend) {
+  m.SetMainTexture(&source);
+  const float w = static_cast<float>(source.Width()), h = static_cast<float>(source.Height());
+  m.SetVector("_MainTex_TexelSize", glm::vec4(1.0f / w, 1.0f / h, w, h));
+  if (Listener())
+    Listener()({source.Width(), source.Height(), destination.Width(), destination.Height(), &m, pass});
+  if (!gpu::Active()) return;
+  if (pass < 0 || pass >= m.PassCount()) {
+    log::Error("draw over: shader " + m.ShaderName() + " has no pass " + std::to_string(pass));
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
+  glViewport(0, 0, destination.Width(), destination.Height());
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  if (gl::UseMaterial(m, pass)) {
+    glEnable(GL_BLEND);
+    if (blend == Blend::Add)
+      glBlendFunc(GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const int fs = m.GetShader()->Location(pass, "u_fullscreen");
+    if (fs >= 0) glUniform1i(fs, 1);
+    gl::DrawFullscreenTriangle();
+  }
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 void Graphics::SetGlobalTexture(std::string_view name, const Texture* texture) {
   auto& g = Globals();
   for (auto& e : g)

@@ -70,11 +70,19 @@ void Renderer::SetImageSource(ImageSource source) {
 }
 
 void Renderer::RunEffects(RenderTexture& scene, RenderTexture& frame) {
+  // The last effect that makes a new picture writes the frame; effects that draw over theirs work on
+  // whichever image holds the picture at their turn.
+  std::size_t lastNew = effects_.size();
+  for (std::size_t i = 0; i < effects_.size(); ++i)
+    if (!effects_[i]->DrawsOver()) lastNew = i;
   RenderTexture* source = &scene;
   for (std::size_t i = 0; i < effects_.size(); ++i) {
-    const bool last = i + 1 == effects_.size();
+    if (effects_[i]->DrawsOver()) {
+      effects_[i]->OnRenderImage(*source, *source);
+      continue;
+    }
     RenderTexture* destination =
-        last ? &frame : RenderTexture::GetTemporary(size_.x, size_.y, 0, scene.Format());
+        i == lastNew ? &frame : RenderTexture::GetTemporary(size_.x, size_.y, 0, scene.Format());
     effects_[i]->OnRenderImage(*source, *destination);
     if (source != &scene) RenderTexture::ReleaseTemporary(source);
     source = destination;
@@ -113,7 +121,12 @@ void Renderer::Draw(RenderTexture& target, bool report) {
       if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->IsActiveAndEnabled() && !e->PassesThrough())
         effects_.push_back(e);
 
-  RenderTexture* scene = effects_.empty() ? &target : RenderTexture::GetTemporary(size_.x, size_.y, 24);
+  // Effects that only draw over the picture let the scene go straight into the frame, unless the
+  // camera's depth must be read as a texture.
+  bool straight = effects_.empty() || camera->depthTextureMode == DepthTextureMode::None;
+  for (const ImageEffect* e : effects_)
+    straight = straight && e->DrawsOver();
+  RenderTexture* scene = straight ? &target : RenderTexture::GetTemporary(size_.x, size_.y, 24);
   if (window_) {
     if (camera) {
       scene_->Draw(*camera, *scene);
@@ -129,7 +142,7 @@ void Renderer::Draw(RenderTexture& target, bool report) {
     Graphics::SetGlobalTexture("_CameraDepthTexture", depth ? scene : nullptr);
     RunEffects(*scene, target);
     Graphics::SetGlobalTexture("_CameraDepthTexture", nullptr);
-    RenderTexture::ReleaseTemporary(scene);
+    if (scene != &target) RenderTexture::ReleaseTemporary(scene);
   }
 
   uiList_.Clear();
