@@ -35,6 +35,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 
+#include "bot/bot_console.h"
 #include "bot/level_bot.h"
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
@@ -266,6 +267,7 @@ int Play(const LaunchOptions& o) {
   world.AddStage(platform::FrameStage::EndOfFrame, [] { platform::prefs::FlushIfChanged(); });
 
   platform::app::Console console(world);
+  game::RegisterBotConsole();
   platform::app::Console::RegisterDump("prefs", [](std::string* error) {
     platform::Json doc = platform::Json::parse(platform::prefs::DumpJson(), nullptr, false);
     if (doc.is_discarded()) *error = "the preference store did not give valid JSON";

@@ -338,7 +338,10 @@ void LevelBot::StartNextLevel() {
     platform::log::Info("autoplay: " + std::to_string(completed_) + " of " + std::to_string(levels.size()) +
                         " levels complete");
     phase_ = Phase::Finished;
-    platform::app::Quit();
+    if (quitWhenDone)
+      platform::app::Quit();
+    else
+      platform::Destroy(Owner());
     return;
   }
   CustomSceneManager* scenes = CustomSceneManager::instance.Get();

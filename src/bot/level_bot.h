@@ -37,6 +37,7 @@ bool SelectLevelForPlay(BotLevel which, std::string* error);
 class LevelBot : public platform::Component {
  public:
   std::vector<BotLevel> levels;  // flown in order
+  bool quitWhenDone = true;      // quit the game after the last level; else remove this bot's object
 
   int Completed() const { return completed_; }
   int Failed() const { return failed_; }

@@ -40,9 +40,11 @@ void LevelButton::SetupLevelButton(const LevelData& lvl) {
   if (auto* b = btn.Get()) b->interactable = lvl.l_unlocked;
 
   const LevelInfo* info = CatalogueLevel(thisChapterIndex, levelIndex);
+  // A catalogue that did not load has said so in its own error line; eighteen more add nothing.
   if (!info) {
-    platform::log::Error("LevelButton " + Owner().Path() + ": the catalogue has no level " +
-                         std::to_string(levelIndex) + " in chapter " + std::to_string(thisChapterIndex));
+    if (RuntimeResources::Instance())
+      platform::log::Error("LevelButton " + Owner().Path() + ": the catalogue has no level " +
+                           std::to_string(levelIndex) + " in chapter " + std::to_string(thisChapterIndex));
   } else {
     if (auto* panel = LevelSelection::instance.Get()) panel->levelInfo = *info;
     levelScore = info->earnedCash;
@@ -59,6 +61,7 @@ void LevelButton::OnButtonClick() {
   LevelSelection* panel = LevelSelection::instance.Get();
   DataHandler* handler = DataHandler::instance.Get();
   const LevelInfo* info = CatalogueLevel(thisChapterIndex, levelIndex);
+  if (!RuntimeResources::Instance()) return;  // no catalogue: no level to open (already reported)
   if (!panel || !handler || !handler->data || !info) {
     platform::log::Error("LevelButton " + Owner().Path() + ": no level selection, save or catalogue level");
     return;

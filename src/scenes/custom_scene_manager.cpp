@@ -1,5 +1,6 @@
 #include "scenes/custom_scene_manager.h"
 
+#include "platform/app/app_services.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/resources.h"
@@ -68,8 +69,14 @@ Sequence CustomSceneManager::LoadSequence(std::string sceneName, GameSession ses
     // loading screen; if the menu itself is broken there is nothing better to show.
     currentScene.clear();
     if (Loading) Loading->SetActive(false);
-    if (sceneName != initialScene && !initialScene.empty())
+    if (sceneName != initialScene && !initialScene.empty()) {
       LoadSceneAsync(initialScene, GameSession::MainMenu);
+    } else {
+      // Without the main menu there is no working scene to return to: end the run (the load's
+      // error line has said why) rather than leave the player on the boot scene.
+      log::Info("the game cannot go on without its main menu scene " + sceneName + "; quitting");
+      app::Quit();
+    }
     co_return;
   }
   if (slider) slider->SetValue(1);

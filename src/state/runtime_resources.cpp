@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/data/json_fields.h"
 #include "platform/data/resources.h"
+#include "platform/data/scene_loader.h"
 
 namespace game {
 
@@ -85,21 +86,47 @@ bool RuntimeResources::FromJson(const Json& j, const std::string& source, std::s
   return true;
 }
 
+namespace {
+
+// Set when loading failed: callers ask every frame, and a broken file is read once, not once a
+// call. Release() clears it, so the next use tries again; the same fault is not reported again.
+bool& LoadFailed() {
+  static bool failed = false;
+  return failed;
+}
+std::string& LastReported() {
+  static std::string text;
+  return text;
+}
+
+}  // namespace
+
 const RuntimeResources* RuntimeResources::Instance() {
   auto& held = Held();
   if (held) return held.get();
+  if (LoadFailed()) return nullptr;
   std::string err;
   const Json* doc = platform::resources::Load(kResourceName, &err);
   auto loaded = std::make_unique<RuntimeResources>();
-  if (doc && FromJson(*doc, kResourceName, &err, *loaded)) held = std::move(loaded);
+  const std::string file =
+      (platform::ContentDirectory() / "resources" / (std::string(kResourceName) + ".json")).string();
+  if (doc && FromJson(*doc, file, &err, *loaded)) held = std::move(loaded);
   // The parsed catalogue is what we keep; the document need not stay in memory beside it.
   platform::resources::Release(kResourceName);
-  if (!held) platform::log::Error("There is no resources Instance in the Resources (" + err + ")");
+  if (!held) {
+    LoadFailed() = true;
+    if (err != LastReported())
+      platform::log::Error("There is no resources Instance in the Resources (" + err + ")");
+    LastReported() = err;
+  } else {
+    LastReported().clear();
+  }
   return held.get();
 }
 
 void RuntimeResources::Release() {
   Held().reset();
+  LoadFailed() = false;
   platform::resources::Release(kResourceName);
 }
 

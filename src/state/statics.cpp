@@ -15,11 +15,17 @@ std::unique_ptr<Statics>& Held() {
   static std::unique_ptr<Statics> held;
   return held;
 }
+// Set when loading failed, so a broken file is read and reported once; Release() clears it.
+bool& LoadFailed() {
+  static bool failed = false;
+  return failed;
+}
 }  // namespace
 
 const Statics* Statics::Instance() {
   auto& held = Held();
   if (held) return held.get();
+  if (LoadFailed()) return nullptr;
   std::string err;
   const platform::Json* doc = platform::resources::Load(kResourceName, &err);
   if (doc) {
@@ -29,12 +35,16 @@ const Statics* Statics::Instance() {
     if (f.Done()) held = std::move(s);
   }
   platform::resources::Release(kResourceName);
-  if (!held) platform::log::Error("There is no statics Instance in the Resources (" + err + ")");
+  if (!held) {
+    LoadFailed() = true;
+    platform::log::Error("There is no statics Instance in the Resources (" + err + ")");
+  }
   return held.get();
 }
 
 void Statics::Release() {
   Held().reset();
+  LoadFailed() = false;
 }
 
 bool Statics::IsOnline() {

@@ -46,6 +46,7 @@ constexpr Console::CommandHelp kCommands[] = {
     {"ads status", "the ad simulator's state as one record"},
     {"analytics token TEXT", "deliver a push registration token"},
     {"analytics message SENDER [TEXT]", "deliver a push message"},
+    {"autoplay [CHAPTER:LEVEL]", "let the bot fly the selected level, or select and load that one first"},
 };
 
 struct Hooks {

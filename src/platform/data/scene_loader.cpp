@@ -104,7 +104,10 @@ class TreeBuilder {
         scope->rootName = n->get<std::string>();
       scope->outer = scope_;
       scope_ = scope;
-      obj = Create(body, "template " + t->get<std::string>(), depth + 1);
+      // Faults inside the template name its own file, where they have to be mended.
+      const std::string file =
+          (ContentDirectory() / "resources" / (t->get<std::string>() + ".json")).string();
+      obj = Create(body, file + ": ", depth + 1);
       scope_ = scope->outer;
       if (!obj) return nullptr;
       scope->object = obj.get();

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# One broken content file, through the real binary, on a save that already holds progress.
+#   broken_content.sh SKYLARK CASE      (broken_content.sh SKYLARK --list prints the cases)
+# The case copies the content folder, breaks one file in the copy, and plays on it with --content.
+# It passes when the run says exactly one error line, naming the file and what was wrong, ends on
+# its own (no crash, no hang), reaches the case's fallback, and leaves the save readable with the
+# progress it had.
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+content="$here/../../content"
+if [ $# -ne 2 ]; then
+  echo "usage: broken_content.sh SKYLARK CASE|--list" >&2
+  exit 2
+fi
+bin="$1"
+which="$2"
+
+# Scripts: the menu, then level 1:1 by the bot; and the menu's level pages.
+level_script='wait 9
+get DataHandler.currentSession
+autoplay 1:1
+wait 8
+get DataHandler.currentSession
+get CustomSceneManager.currentScene
+quit'
+menu_script='wait 9
+get DataHandler.currentSession
+click MenuCanvas/MainPanel/Play
+wait 1
+get LevelSelectionPanel/Panel:LevelSelection.active
+click LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter0/Level0
+wait 1
+get HangarPanel/Panel:JetSelection.playButton.active
+quit'
+picture_script='wait 9
+autoplay 1:1
+wait 8
+get DataHandler.currentSession
+screenshot @DATA/shot.png
+quit'
+
+garbage() { head -c "$2" /dev/urandom >"$1"; }
+replace() { # FILE OLD NEW: the first OLD in FILE becomes NEW (plain text)
+  python3 - "$@" <<'EOF'
+import sys
+path, old, new = sys.argv[1:4]
+text = open(path, encoding="utf-8").read()
+if old not in text:
+    sys.exit("broken_content: no " + old + " in " + path)
+open(path, "w", encoding="utf-8").write(text.replace(old, new, 1))
+EOF
+}
+
+# The table: case | the file | how it is broken (run in the copy) | script | what is said (error) |
+# the fallback the run must reach (a line of the output).
+cases=(
+  "scene_missing|scenes/Envoirnment_a.json|rm scenes/Envoirnment_a.json|level|no scene file|= \"MainMenue\""
+  "scene_truncated|scenes/Envoirnment_a.json|head -c 5000 scenes/Envoirnment_a.json >t && mv t scenes/Envoirnment_a.json|level|unexpected end of input|= \"MainMenue\""
+  "scene_wrong_type|scenes/Envoirnment_a.json|replace scenes/Envoirnment_a.json '\"crashExplosion\": \"Effects/CrashExplosion\"' '\"crashExplosion\": 42'|level|crashExplosion: expected a string|= \"MainMenue\""
+  "first_scene_missing|scenes/MainMenue.json|rm scenes/MainMenue.json|level|no scene file|cannot go on without its main menu scene MainMenue; quitting"
+  "first_scene_truncated|scenes/MainMenue.json|head -c 3000 scenes/MainMenue.json >t && mv t scenes/MainMenue.json|level|parse error|cannot go on without its main menu scene MainMenue; quitting"
+  "template_missing|resources/Missions/Ring.json|rm resources/Missions/Ring.json|level|No such file|= \"MainMenue\""
+  "template_wrong_type|resources/Missions/Ring.json|replace resources/Missions/Ring.json '\"isTrigger\": true' '\"isTrigger\": \"yes\"'|level|isTrigger|= \"MainMenue\""
+  "catalogue_missing|resources/RuntimeResources.json|rm resources/RuntimeResources.json|menu|No such file|= false"
+  "catalogue_truncated|resources/RuntimeResources.json|head -c 3000 resources/RuntimeResources.json >t && mv t resources/RuntimeResources.json|menu|parse error|= false"
+  "catalogue_wrong_type|resources/RuntimeResources.json|replace resources/RuntimeResources.json '\"earnedCash\": 250' '\"earnedCash\": \"lots\"'|menu|earnedCash: expected an integer|= false"
+  "sound_missing|MM_gone|replace resources/SoundManager.json '\"clip\": \"MM\"' '\"clip\": \"MM_gone\"'|level|not found|= \"Envoirnment_a\""
+  "sound_garbage_wav|sounds/MM.wav|mkdir -p sounds && garbage sounds/MM.wav 4000|level|not a RIFF file; playing silence|= \"Envoirnment_a\""
+  "sound_garbage_ogg|sounds/MM.ogg|mkdir -p sounds && { printf OggS; garbage /dev/stdout 4000; } >sounds/MM.ogg|level|not an Ogg file; playing silence|= \"Envoirnment_a\""
+  "texture_missing|textures/world/island_splat.png|rm textures/world/island_splat.png|level|no such file|= \"Envoirnment_a\""
+  "texture_garbage_png|textures/world/island_splat.png|garbage textures/world/island_splat.png 3000|level|unknown image type|= \"Envoirnment_a\""
+  "shader_missing|shaders/sky.glsl|rm shaders/sky.glsl|picture|no such file; drawing with the magenta placeholder|= \"Story\""
+  "shader_not_compiling|shaders/lit.glsl|printf 'this is not GLSL\\n' >shaders/lit.glsl|picture|error|= \"Story\""
+)
+
+if [ "$which" = "--list" ]; then
+  for c in "${cases[@]}"; do echo "${c%%|*}"; done
+  exit 0
+fi
+row=""
+for c in "${cases[@]}"; do [ "${c%%|*}" = "$which" ] && row="$c"; done
+if [ -z "$row" ]; then
+  echo "broken_content: no case $which" >&2
+  exit 2
+fi
+IFS='|' read -r _ file breaker script said fallback <<<"$row"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+data="$work/data"
+mkdir -p "$data"
+problems=()
+
+# A save with progress first, made on the intact content: level 1:1 flown and cleared.
+"$bin" --headless --data-dir "$data" --autoplay 1:1 >"$work/prime.log" 2>&1 || {
+  cat "$work/prime.log"
+  echo "broken_content: could not make the starting save" >&2
+  exit 1
+}
+save="$data/GameData_1"
+before="$("$bin" save dump "$save")"
+
+cp -r "$content" "$work/content"
+(cd "$work/content" && eval "$breaker") || {
+  echo "broken_content: could not break $file" >&2
+  exit 1
+}
+
+case "$script" in
+  level) text="$level_script" ;;
+  menu) text="$menu_script" ;;
+  picture) text="$picture_script" ;;
+esac
+printf '%s\n' "${text//@DATA/$data}" >"$work/run.script"
+args=(--content "$work/content" --data-dir "$data" --script "$work/run.script")
+if [ "$script" = picture ]; then
+  args+=(--window 320x180)
+else
+  args+=(--headless)
+fi
+output="$(timeout 120 "$bin" "${args[@]}" 2>&1 </dev/null)"
+code=$?
+
+mapfile -t errors < <(grep '^\[error\]' <<<"$output")
+if [ "${#errors[@]}" -ne 1 ]; then
+  problems+=("expected one error line, got ${#errors[@]}")
+else
+  [[ "${errors[0]}" == *"$(basename "$file")"* ]] || problems+=("the error line does not name $file")
+  [[ "${errors[0]}" == *"$said"* ]] || problems+=("the error line does not say \"$said\"")
+fi
+# One error line makes the run end with 1; anything else is a crash, a hang or a refusal to start.
+[ "$code" -eq 1 ] || problems+=("exit code $code, expected 1 (the error line, and no crash)")
+grep -qF -- "$fallback" <<<"$output" || problems+=("never reached the fallback: $fallback")
+if [ "$script" = picture ] && [ ! -s "$data/shot.png" ]; then problems+=("no screenshot was drawn"); fi
+
+# Nothing saved is lost: the save reads, and the cleared level and the wallet are still there.
+if ! check="$("$bin" save check "$save" 2>&1)"; then
+  problems+=("the save does not read any more: $check")
+else
+  after="$("$bin" save dump "$save")"
+  for key in '"l_cleared":true' '"c_unlocked":true'; do
+    grep -qF "$key" <<<"$(tr -d ' \n' <<<"$before")" || continue
+    grep -qF "$key" <<<"$(tr -d ' \n' <<<"$after")" || problems+=("the save lost $key")
+  done
+  cash_of() { tr -d ' \n' <<<"$1" | grep -o '"cash":[0-9]*' | head -n 1; }
+  [ "$(cash_of "$before")" = "$(cash_of "$after")" ] || problems+=("the wallet changed: $(cash_of "$before") -> $(cash_of "$after")")
+fi
+
+if [ ${#problems[@]} -gt 0 ]; then
+  echo "== skylark ${args[*]}"
+  echo "$output"
+  echo "== broken content $which ($file): ${#problems[@]} problem(s)"
+  printf '  %s\n' "${problems[@]}"
+  exit 1
+fi
+echo "ok: $which: ${errors[0]}"
