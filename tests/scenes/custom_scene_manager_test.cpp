@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/app_services.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -97,6 +98,21 @@ TEST_F(SceneManagerTest, AMissingSceneFallsBackToTheMainMenu) {
   Seconds(3);
   EXPECT_NE(world.FindScene("MainMenue"), nullptr);
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::MainMenu);
+}
+
+// With no main menu to fall back to, the run ends instead of idling on the boot scene, and
+// nothing of the save is touched.
+TEST_F(SceneManagerTest, AMainMenuThatWillNotLoadEndsTheRun) {
+  manager->initialScene = "NoSuchMenu";
+  const auto savedCash = DataHandler::instance->GetData("cash");
+  platform::log::Capture capture;
+  Seconds(9);
+  EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "NoSuchMenu"));
+  EXPECT_TRUE(capture.Contains(platform::log::Level::Info, "cannot go on without its main menu scene"));
+  EXPECT_TRUE(platform::app::QuitRequested());
+  EXPECT_FALSE(LoadingShown());
+  EXPECT_EQ(DataHandler::instance->GetData("cash"), savedCash);
+  platform::app::ResetQuit();
 }
 
 }  // namespace

@@ -4,14 +4,16 @@
 # load in nearly every cycle. It checks that resident memory stays flat after warm-up, that no error
 # line appears, and that the save on disk reads back after every cycle.
 #
-#   soak.sh [GAME_MINUTES] [--bin SKYLARK] [--seed N] [--margin PERCENT] [--samples N] [--log FILE] [--allow REGEX]
+#   soak.sh [GAME_MINUTES] [--bin SKYLARK] [--seed N] [--margin PERCENT] [--samples N]
+#           [--log FILE] [--allow REGEX] [--no-rss-check]
 #
 # GAME_MINUTES (default 60) is unscaled game time. The RSS curve is sampled about N times (default 40)
 # from /proc/PID/status; the run fails when the RSS at the end is more than PERCENT (default 5) above
 # the RSS at the 25% mark. The game is driven through its console on standard input: after every step
 # the driver waits for the game to answer, so the game is idle (blocked on its input) whenever the RSS
 # is read or the save is checked. --log keeps the game's whole output; error lines matching --allow
-# (a known gap in the content) are counted apart and do not fail the run.
+# (a known gap in the content) are counted apart and do not fail the run. --no-rss-check prints the
+# curve without judging it (a sanitizer's allocator holds freed memory back, so RSS says little there).
 set -uo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,6 +25,7 @@ samples=40
 keep_log=""
 allow=""    # an extended regex: error lines it matches are a known gap, counted but not a failure
 allowed=0
+rss_check=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --bin) bin="$2"; shift 2 ;;
@@ -31,12 +34,14 @@ while [ $# -gt 0 ]; do
     --samples) samples="$2"; shift 2 ;;
     --log) keep_log="$2"; shift 2 ;;
     --allow) allow="$2"; shift 2 ;;
-    -h | --help) sed -n 2,13p "$0"; exit 0 ;;
+    --no-rss-check) rss_check=0; shift ;;
+    -h | --help) sed -n 2,16p "$0"; exit 0 ;;
     *) minutes="$1"; shift ;;
   esac
 done
 if ! [[ "$minutes" =~ ^[0-9]+([.][0-9]+)?$ ]] || [ ! -x "$bin" ]; then
-  echo "usage: soak.sh [GAME_MINUTES] [--bin SKYLARK] [--seed N] [--margin PERCENT] [--samples N]" >&2
+  echo "usage: soak.sh [GAME_MINUTES] [--bin SKYLARK] [--seed N] [--margin PERCENT] [--samples N]" \
+    "[--log FILE] [--allow REGEX] [--no-rss-check]" >&2
   echo "       (skylark binary: $bin)" >&2
   exit 2
 fi
@@ -417,7 +422,7 @@ report() {
     echo "  RSS start      ${curve_kib[0]} KiB"
     echo "  RSS warm (25%) ${curve_kib[$quarter_i]} KiB at ${curve_t[$quarter_i]} s"
     echo "  RSS end        ${curve_kib[$((n - 1))]} KiB"
-    if [ -z "${stopping:-}" ] && ! awk -v w="${curve_kib[$quarter_i]}" -v e="${curve_kib[$((n - 1))]}" \
+    if [ -z "${stopping:-}" ] && [ "$rss_check" -eq 1 ] && ! awk -v w="${curve_kib[$quarter_i]}" -v e="${curve_kib[$((n - 1))]}" \
       -v m="$margin" 'BEGIN { exit !(e <= w * (1 + m / 100)) }'; then
       failures+=("RSS grew from ${curve_kib[$quarter_i]} KiB at the 25% mark to ${curve_kib[$((n - 1))]} KiB (margin $margin%)")
     fi
