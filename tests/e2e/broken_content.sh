@@ -71,6 +71,8 @@ cases=(
   "sound_garbage_ogg|sounds/MM.ogg|mkdir -p sounds && { printf OggS; garbage /dev/stdout 4000; } >sounds/MM.ogg|level|not an Ogg file; playing silence|= \"Envoirnment_a\""
   "texture_missing|textures/world/island_splat.png|rm textures/world/island_splat.png|level|no such file|= \"Envoirnment_a\""
   "texture_garbage_png|textures/world/island_splat.png|garbage textures/world/island_splat.png 3000|level|unknown image type|= \"Envoirnment_a\""
+  "sprite_missing|textures/ui/button.png|rm textures/ui/button.png|menu|No such file|= true"
+  "sprite_garbage_png|textures/ui/button.png|garbage textures/ui/button.png 3000|menu|not a picture|= true"
   "shader_missing|shaders/sky.glsl|rm shaders/sky.glsl|picture|no such file; drawing with the magenta placeholder|= \"Story\""
   "shader_not_compiling|shaders/lit.glsl|printf 'this is not GLSL\\n' >shaders/lit.glsl|picture|error|= \"Story\""
 )
