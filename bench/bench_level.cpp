@@ -128,10 +128,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError("the gameplay scene or its templates did not load");
     return;
   }
-  // The first level flown to its finish and 10 s of autopilot after it: every effect, trail, label
-  // and contact buffer has its size, and time runs at its normal scale again.
+  // The first level flown to its finish (about 60 s in) and 15 s of autopilot after it: every
+  // effect, trail, label and contact buffer has its size, and time runs at its normal scale again.
   const FrameRun run = MeasureFrames(
-      state, 40 * 60, [&] { scene.Frame(); }, &scene.world);
+      state, 75 * 60, [&] { scene.Frame(); }, &scene.world);
   state.counters["realtime_x"] =
       benchmark::Counter(run.frames * kFrame, benchmark::Counter::kIsRate);  // game seconds per second
   int alive = 0;

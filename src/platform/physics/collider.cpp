@@ -11,11 +11,11 @@ Collider::~Collider() {
 }
 
 physics::Rigidbody* Collider::AttachedRigidbody() const {
-  return proxy_ && proxy_->body ? proxy_->body->rb : nullptr;
+  return proxy_ && !proxy_->parked && proxy_->body ? proxy_->body->rb : nullptr;
 }
 
 bool Collider::InPhysics() const {
-  return proxy_ && proxy_->role != physics::detail::Role::Refused;
+  return proxy_ && !proxy_->parked && proxy_->role != physics::detail::Role::Refused;
 }
 
 void Collider::OnEnable() {
@@ -24,7 +24,7 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
   if (proxy_)
-    if (auto* world = physics::PhysicsWorld::Current()) world->RemoveCollider(*this);
+    if (auto* world = physics::PhysicsWorld::Current()) world->ParkCollider(*this);
 }
 
 }  // namespace platform

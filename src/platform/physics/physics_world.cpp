@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/box_overlap.h"
 #include "platform/physics/collider.h"
@@ -101,6 +102,31 @@ struct WakeCallback : btBroadphaseAabbCallback {
   }
 };
 
+// Offers every proxy whose bounds meet the query box as a pair with `self`; the pair cache's filter
+// decides. A collider switched back on may rest among objects the broadphase no longer compares.
+struct PairWithCallback : btBroadphaseAabbCallback {
+  btBroadphaseProxy* self = nullptr;
+  btOverlappingPairCache* pairs = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (proxy != self) pairs->addOverlappingPair(self, const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+};
+
+// Pair and manifold capacity made at start-up, so that play never grows Bullet's arrays.
+constexpr int kReservedPairProxies = 72;  // 72 * 71 / 2 = 2556 pairs: the array grows to 4096
+constexpr int kReservedManifolds = 1024;
+
+bool IsPrimitive(ShapeKind kind) {
+  return kind == ShapeKind::Box || kind == ShapeKind::Sphere || kind == ShapeKind::Capsule;
+}
+
+bool HasBodyComponent(const SceneObject& o) {
+  for (const auto& comp : o.Components())
+    if (dynamic_cast<const Rigidbody*>(comp.get())) return true;
+  return false;
+}
+
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -135,8 +161,39 @@ PhysicsWorld::Impl::Impl(World& w) : world(&w) {
   dynamics->setGravity(ToBt(gravity));
   // We update the bounds of what we move; Bullet need not recompute every static object each step.
   dynamics->setForceUpdateAllAabbs(false);
+  ReserveBulletBuffers();
+  queryStack.reserve(256);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   layersRevision = Layers::Revision();
+}
+
+void PhysicsWorld::Impl::ReserveBulletBuffers() {
+  // Bullet offers no reserve for these: fill them once with stand-ins and empty them again, which
+  // keeps their capacity. Runs before our pair filter is installed, so Bullet's group test passes.
+  btOverlappingPairCache& pairs = *broadphase->getOverlappingPairCache();
+  std::vector<btBroadphaseProxy> stand(kReservedPairProxies);
+  for (int i = 0; i < kReservedPairProxies; ++i) {
+    stand[static_cast<std::size_t>(i)].m_uniqueId = i + 1;
+    stand[static_cast<std::size_t>(i)].m_collisionFilterGroup = -1;
+    stand[static_cast<std::size_t>(i)].m_collisionFilterMask = -1;
+  }
+  for (int i = 0; i < kReservedPairProxies; ++i)
+    for (int j = i + 1; j < kReservedPairProxies; ++j)
+      pairs.addOverlappingPair(&stand[static_cast<std::size_t>(i)], &stand[static_cast<std::size_t>(j)]);
+  for (int i = 0; i < kReservedPairProxies; ++i)
+    for (int j = i + 1; j < kReservedPairProxies; ++j)
+      pairs.removeOverlappingPair(&stand[static_cast<std::size_t>(i)], &stand[static_cast<std::size_t>(j)],
+                                  dispatcher.get());
+  btSphereShape ball(1.0f);
+  btCollisionObject a, b;
+  a.setCollisionShape(&ball);
+  b.setCollisionShape(&ball);
+  std::vector<btPersistentManifold*> manifolds;
+  manifolds.reserve(kReservedManifolds);
+  for (int i = 0; i < kReservedManifolds; ++i)
+    manifolds.push_back(dispatcher->getNewManifold(&a, &b));
+  for (btPersistentManifold* m : manifolds)
+    dispatcher->releaseManifold(m);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -155,13 +212,112 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
-  if (ProxyOf(c)) return;
+  if (ColliderProxy* parked = ProxyOf(c)) {
+    if (parked->parked) {
+      parked->parked = false;
+      parked->needsResolve = pendingResolve = true;
+    }
+    return;
+  }
   auto p = std::make_unique<ColliderProxy>();
   p->collider = &c;
   p->colliderId = c.Id();
   ProxyOf(c) = p.get();
   proxies.push_back(std::move(p));
   pendingResolve = true;
+}
+
+void PhysicsWorld::Impl::ParkCollider(Collider& c) {
+  if (ColliderProxy* p = ProxyOf(c))
+    if (!p->parked) Park(*p);
+}
+
+void PhysicsWorld::Impl::Park(ColliderProxy& p) {
+  p.parked = true;
+  p.needsResolve = false;
+  if (!p.object || p.dormant || (p.role != Role::Static && p.role != Role::Trigger)) {
+    if (!p.dormant) Detach(p);
+    return;
+  }
+  contacts.Forget(&p);
+  WakeAround(*p.object);
+  btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
+  broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(handle, dispatcher.get());
+  // No group and no mask: the pair filter and every query pass it by.
+  handle->m_collisionFilterGroup = 0;
+  handle->m_collisionFilterMask = 0;
+  p.object->forceActivationState(DISABLE_SIMULATION);
+  p.dormant = true;
+  p.serial = 0;
+}
+
+void PhysicsWorld::Impl::Revive(ColliderProxy& p, const HierarchyPose& hp) {
+  btCollisionObject& o = *p.object;
+  p.dormant = false;
+  p.serial = nextSerial++;
+  p.layer = CheckedLayer(p);
+  p.group = LayerBit(p.layer);
+  p.mask = LayerMaskBits(p.layer);
+  btBroadphaseProxy* handle = o.getBroadphaseHandle();
+  handle->m_collisionFilterGroup = p.group;
+  handle->m_collisionFilterMask = p.mask;
+  o.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  if (!hp.world.SamePlacement(p.pose)) {
+    p.pose = hp.world;
+    o.setWorldTransform(ToBt(p.pose, p.built->offset));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    dynamics->updateSingleAabb(&o);
+  }
+  btVector3 lo, hi;
+  broadphase->getAabb(handle, lo, hi);
+  PairWithCallback find;
+  find.self = handle;
+  find.pairs = broadphase->getOverlappingPairCache();
+  QueryBox(lo, hi, find);
+  WakeAround(o);
+}
+
+void PhysicsWorld::Impl::PrebuildNewScenes() {
+  const auto& scenes = world->LoadedScenes();
+  bool same = scenes.size() == seenScenes.size();
+  for (std::size_t i = 0; same && i < scenes.size(); ++i)
+    same = scenes[i].get() == seenScenes[i];
+  if (same) return;
+  for (const auto& s : scenes) {
+    if (std::find(seenScenes.begin(), seenScenes.end(), s.get()) != seenScenes.end()) continue;
+    for (std::size_t i = 0; i < s->Roots().size(); ++i)
+      Prebuild(*s->Roots()[i], false);
+  }
+  seenScenes.clear();
+  for (const auto& s : scenes)
+    seenScenes.push_back(s.get());
+}
+
+void PhysicsWorld::Impl::Prebuild(SceneObject& o, bool underBody) {
+  // Colliders that start switched off (checkpoints further along a chain, say) are built now, at
+  // load, and parked; switching one on during play then only re-enables it.
+  underBody = underBody || HasBodyComponent(o);
+  if (!underBody) {
+    for (std::size_t i = 0; i < o.Components().size(); ++i) {
+      auto* c = dynamic_cast<Collider*>(o.Components()[i].get());
+      if (!c || c->IsActiveAndEnabled() || c->DestroyPending()) continue;
+      // Never placed: not yet in physics, or switched off before its first step.
+      ColliderProxy* existing = ProxyOf(*c);
+      if (existing && !(existing->parked && existing->role == Role::Unresolved)) continue;
+      const ShapeDescription desc = DescriptionOf(*c);
+      if (!IsPrimitive(desc.kind)) continue;
+      const HierarchyPose hp = detail::WalkPose(o, nullptr);
+      detail::BuiltShape probe;
+      if (!hp.world.Finite() || !detail::BuildShape(desc, hp.world.scale, probe).empty()) continue;
+      if (!existing) AddCollider(*c);
+      ColliderProxy& p = *ProxyOf(*c);
+      p.parked = false;
+      Resolve(p);
+      Park(p);
+    }
+  }
+  for (std::size_t i = 0; i < o.Children().size(); ++i)
+    Prebuild(*o.Children()[i], underBody);
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
@@ -245,7 +401,22 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btScalar margin = 0.05f;
   WakeCallback wake;
-  broadphase->aabbTest(lo - btVector3(margin, margin, margin), hi + btVector3(margin, margin, margin), wake);
+  QueryBox(lo - btVector3(margin, margin, margin), hi + btVector3(margin, margin, margin), wake);
+}
+
+void PhysicsWorld::Impl::QueryBox(const btVector3& lo, const btVector3& hi,
+                                  btBroadphaseAabbCallback& callback) {
+  struct Leaves : btDbvt::ICollide {
+    btBroadphaseAabbCallback* callback = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+      callback->process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+  };
+  Leaves leaves;
+  leaves.callback = &callback;
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  for (const btDbvt& set : broadphase->m_sets)
+    set.collideTVNoStackAlloc(set.m_root, box, queryStack, leaves);
 }
 
 // ---- Impl: placing colliders ----
@@ -254,7 +425,7 @@ void PhysicsWorld::Impl::ResolvePending() {
   while (pendingResolve) {
     pendingResolve = false;
     for (std::size_t i = 0; i < proxies.size(); ++i)
-      if (proxies[i]->needsResolve) Resolve(*proxies[i]);
+      if (proxies[i]->needsResolve && !proxies[i]->parked) Resolve(*proxies[i]);
     for (auto& b : bodies)
       if (b->compoundDirty) RebuildCompound(*b);
   }
@@ -272,8 +443,9 @@ void PhysicsWorld::Impl::Resolve(ColliderProxy& p) {
                                                   : Role::Static;
   const HierarchyPose hp = detail::WalkPose(c.Owner(), body ? &body->rb->Owner() : nullptr);
   if (p.role == want && p.body == body && desc.SameShape(p.desc) &&
-      detail::SameBits(hp.world.scale, p.builtScale)) {
+      detail::SameBits(hp.world.scale, p.builtScale) && (!p.dormant || hp.world.Finite())) {
     p.chain = hp.chain;
+    if (p.dormant) Revive(p, hp);
     return;
   }
   Detach(p);
@@ -352,7 +524,7 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
     case Role::Static:
     case Role::Trigger:
       if (p.object) {
-        WakeAround(*p.object);
+        if (!p.dormant) WakeAround(*p.object);
         dynamics->removeCollisionObject(p.object.get());
       }
       p.object.reset();
@@ -375,6 +547,7 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
   }
   if (p.body) std::erase(p.body->attached, &p);
   p.built.reset();
+  p.dormant = false;
   p.body = nullptr;
   p.childIndex = -1;
   p.role = Role::Unresolved;
@@ -554,7 +727,9 @@ void PhysicsWorld::Impl::UpdateFilter(ColliderProxy& p) {
 void PhysicsWorld::Impl::RefreshLayers() {
   layersRevision = Layers::Revision();
   for (auto& p : proxies)
-    if (p->role == Role::Static || p->role == Role::Trigger || p->role == Role::Child) UpdateFilter(*p);
+    if (!p->parked && !p->dormant &&
+        (p->role == Role::Static || p->role == Role::Trigger || p->role == Role::Child))
+      UpdateFilter(*p);
   for (auto& b : bodies)
     UpdateBodyFilter(*b);
 }
@@ -598,6 +773,7 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, float dt, bool stepping) {
 void PhysicsWorld::Impl::SyncColliders(bool stepping) {
   for (std::size_t i = 0; i < proxies.size(); ++i) {
     ColliderProxy& p = *proxies[i];
+    if (p.parked) continue;
     if (p.needsResolve || p.role == Role::Unresolved) {
       p.needsResolve = pendingResolve = true;
       continue;
@@ -652,6 +828,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
 }
 
 void PhysicsWorld::Impl::SyncAll(float dt, bool stepping) {
+  PrebuildNewScenes();
   for (auto& b : bodies) {
     ApplySettings(*b);
     SyncBodyPose(*b, dt, stepping);
@@ -867,13 +1044,16 @@ PhysicsCounts PhysicsWorld::Counts() const {
   PhysicsCounts counts;
   counts.bodies = static_cast<int>(impl_->bodies.size());
   for (const auto& p : impl_->proxies)
-    if (p->role != Role::Refused && p->role != Role::Unresolved) ++counts.colliders;
+    if (!p->parked && p->role != Role::Refused && p->role != Role::Unresolved) ++counts.colliders;
   counts.triggerPairs = impl_->contacts.PairCount();
   return counts;
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
   impl_->AddCollider(c);
+}
+void PhysicsWorld::ParkCollider(Collider& c) {
+  impl_->ParkCollider(c);
 }
 void PhysicsWorld::RemoveCollider(Collider& c) {
   impl_->RemoveCollider(c);

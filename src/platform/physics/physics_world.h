@@ -80,6 +80,8 @@ class PhysicsWorld : public PhysicsService {
   friend class Rigidbody;
 
   void AddCollider(Collider& collider);
+  // A collider switched off, not destroyed: it leaves physics but keeps what was built for it.
+  void ParkCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);

@@ -25,6 +25,7 @@ struct PhysicsWorld::Impl {
 
   // Registration, from component hooks.
   void AddCollider(Collider& c);
+  void ParkCollider(Collider& c);
   void RemoveCollider(Collider& c);
   void AddBody(Rigidbody& rb);
   void RemoveBody(Rigidbody& rb);
@@ -37,6 +38,11 @@ struct PhysicsWorld::Impl {
   void Attach(detail::ColliderProxy& p, detail::BodyRecord* body, detail::Role role,
               const ShapeDescription& desc, const detail::HierarchyPose& pose);
   void Detach(detail::ColliderProxy& p);
+  void Park(detail::ColliderProxy& p);
+  void Revive(detail::ColliderProxy& p, const detail::HierarchyPose& pose);
+  void PrebuildNewScenes();
+  void Prebuild(SceneObject& o, bool underBody);
+  void ReserveBulletBuffers();
   void RebuildCompound(detail::BodyRecord& b);
   void ApplySettings(detail::BodyRecord& b);
   void ApplyMode(detail::BodyRecord& b);
@@ -48,6 +54,8 @@ struct PhysicsWorld::Impl {
   void ReAdd(detail::BodyRecord& b);
   void ReAdd(detail::ColliderProxy& p);
   void WakeAround(const btCollisionObject& o);
+  // Every broadphase proxy whose bounds meet [lo, hi]; unlike Bullet's aabbTest, it reuses one stack.
+  void QueryBox(const btVector3& lo, const btVector3& hi, btBroadphaseAabbCallback& callback);
   detail::BodyRecord* FindBody(const Collider& c) const;
   int CheckedLayer(detail::ColliderProxy& p);
 
@@ -81,6 +89,8 @@ struct PhysicsWorld::Impl {
   detail::ContactTracker contacts;
   std::vector<detail::ContactEvent> delivering;
   std::vector<Collider*> scratch;
+  btNodeStack queryStack;
+  std::vector<const Scene*> seenScenes;  // scenes whose switched-off colliders were prebuilt
   bool isDelivering = false;
   bool pendingResolve = false;
   std::uint64_t nextSerial = 1;

@@ -31,6 +31,7 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectTag* tag = detail::TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!tag || (exclude_ && tag->body == exclude_)) return false;
+    if (tag->proxy && tag->proxy->dormant) return false;
     if (tag->proxy)
       return (triggers_ || tag->proxy->role != Role::Trigger) && OnLayers(layers_, tag->proxy->layer);
     return tag->body && (static_cast<std::uint32_t>(tag->body->group) & layers_) != 0;

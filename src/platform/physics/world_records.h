@@ -39,6 +39,11 @@ struct ColliderProxy {
   std::uint64_t serial = 0;  // new for every placement, so stale contacts can be told apart
   Role role = Role::Unresolved;
   bool needsResolve = true;
+  // The component is disabled or inactive: it takes no part in physics until it is enabled again.
+  bool parked = false;
+  // The Bullet object is kept in the world but switched off (no pairs, no rays), so that switching
+  // the collider on again builds and allocates nothing.
+  bool dormant = false;
   BodyRecord* body = nullptr;
   int childIndex = -1;
   std::unique_ptr<BuiltShape> built;
