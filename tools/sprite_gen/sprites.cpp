@@ -148,6 +148,14 @@ void Padlock(Canvas& c) {
          Rgb(0x5a3a08));
 }
 
+// The wheel's pointer, tip down, drawn light so that the scene's colour tints it.
+void Pointer(Canvas& c) {
+  const Shape tip = Grow(Polygon({{0.2, 0.1}, {0.8, 0.1}, {0.5, 0.9}}), 0.06);
+  c.Shadow(tip, {0.02, 0.05}, 0.06, 0.45);
+  c.Fill(tip, Vertical({1, 1, 1, 1}, {0.7, 0.7, 0.72, 1}, 0.05, 0.95));
+  c.Fill(Circle({0.5, 0.3}, 0.09), {1, 1, 1, 0.6});
+}
+
 void CoinIcon(Canvas& c) {
   CashCoin(c, {0.5, 0.48}, 0.42);
 }
@@ -175,7 +183,8 @@ std::vector<SpriteDef> Sprites() {
   const std::vector<SpriteDef> ui = {
       {"ui/button", 96, Button},      {"ui/panel", 96, Panel},          {"ui/pill", 64, Pill},
       {"ui/star_full", 64, StarFull}, {"ui/star_empty", 64, StarEmpty}, {"ui/padlock", 64, Padlock},
-      {"ui/coin", 64, CoinIcon},      {"ui/gold", 64, GoldIcon},        {"ui/fuel", 64, FuelIcon},
+      {"ui/pointer", 64, Pointer},    {"ui/coin", 64, CoinIcon},        {"ui/gold", 64, GoldIcon},
+      {"ui/fuel", 64, FuelIcon},
   };
   s.insert(s.end(), ui.begin(), ui.end());
   return s;
