@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes review screenshots of the real game in a window drawn by SDL's offscreen video driver (no
-# display needed): the main menu, level selection, the hangar, the lucky wheel, a reward, a briefing,
+# display needed): the splash, the main menu, level selection, the hangar, the lucky wheel, a reward, a briefing,
 # flight over each chapter's area (day, dusk, storm) and a level-complete screen.
 #   tools/screenshots/take.sh [DIR] [--window WxH] [--bin SKYLARK] [--shrink]
 # DIR defaults to build/screenshots; the binary to build/default/app/skylark. --shrink makes the files
@@ -30,7 +30,7 @@ out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-shots=(menu level_select hangar wheel wheel_prize reward briefing flight_day level_complete flight_dusk flight_storm)
+shots=(splash menu level_select hangar wheel wheel_prize reward briefing flight_day level_complete flight_dusk flight_storm)
 for png in "${shots[@]}"; do rm -f "$out/$png.png"; done
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS="${LP_NUM_THREADS:-$(nproc)}"
@@ -51,9 +51,11 @@ run() {
   fi
 }
 
-# The menu: the main panel, then level selection and the hangar it opens.
+# The splash, the main menu, then level selection and the hangar it opens.
 run menu <<'SCRIPT'
-wait 9
+wait 2
+screenshot splash.png
+wait 7
 screenshot menu.png
 click MenuCanvas/MainPanel/Play
 wait 1.5

@@ -148,6 +148,16 @@ void Padlock(Canvas& c) {
          Rgb(0x5a3a08));
 }
 
+// The splash's and the loading screen's sky: deep blue above, a pale haze at the horizon, stretched.
+void Sky(Canvas& c) {
+  c.Fill(Box({0.5, 0.5}, {0.5, 0.5}), [](Vec2 p) {
+    const Color top = Rgb(0x12284f), mid = Rgb(0x2f6aa8), low = Rgb(0x9cc8e8);
+    const Color a = p.y < 0.7 ? top : mid, b = p.y < 0.7 ? mid : low;
+    const double k = p.y < 0.7 ? p.y / 0.7 : (p.y - 0.7) / 0.3;
+    return Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
+  });
+}
+
 // The wheel's pointer, tip down, drawn light so that the scene's colour tints it.
 void Pointer(Canvas& c) {
   const Shape tip = Grow(Polygon({{0.2, 0.1}, {0.8, 0.1}, {0.5, 0.9}}), 0.06);
@@ -181,9 +191,16 @@ std::vector<SpriteDef> Sprites() {
   for (const std::string& jet : JetNames())
     s.push_back({"jet_" + jet, 128, [jet](Canvas& c) { DrawJet(c, jet); }});
   const std::vector<SpriteDef> ui = {
-      {"ui/button", 96, Button},      {"ui/panel", 96, Panel},          {"ui/pill", 64, Pill},
-      {"ui/star_full", 64, StarFull}, {"ui/star_empty", 64, StarEmpty}, {"ui/padlock", 64, Padlock},
-      {"ui/pointer", 64, Pointer},    {"ui/coin", 64, CoinIcon},        {"ui/gold", 64, GoldIcon},
+      {"ui/button", 96, Button},
+      {"ui/panel", 96, Panel},
+      {"ui/pill", 64, Pill},
+      {"ui/star_full", 64, StarFull},
+      {"ui/star_empty", 64, StarEmpty},
+      {"ui/padlock", 64, Padlock},
+      {"ui/pointer", 64, Pointer},
+      {"ui/sky", 64, Sky},
+      {"ui/coin", 64, CoinIcon},
+      {"ui/gold", 64, GoldIcon},
       {"ui/fuel", 64, FuelIcon},
   };
   s.insert(s.end(), ui.begin(), ui.end());
