@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
 # Takes review screenshots of the real game in a window drawn by SDL's offscreen video driver (no
-# display needed): the main menu, level selection, the hangar, the lucky wheel, a reward, a briefing,
+# display needed): the splash, the main menu, level selection, the hangar, the lucky wheel, a reward, a briefing,
 # flight over each chapter's area (day, dusk, storm) and a level-complete screen.
-#   tools/screenshots/take.sh [DIR] [--window WxH] [--bin SKYLARK]
-# DIR defaults to build/screenshots; the binary to build/default/app/skylark. Prints each PNG's path;
-# exits 1 if a run fails or a picture is missing.
+#   tools/screenshots/take.sh [DIR] [--window WxH] [--bin SKYLARK] [--shrink]
+# DIR defaults to build/screenshots; the binary to build/default/app/skylark. --shrink makes the files
+# small for documents (palette PNGs through pngquant, then optipng; both from Debian). Prints each
+# PNG's path; exits 1 if a run fails (an error line counts) or a picture is missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-out="" window="1280x720" bin="$root/build/default/app/skylark"
+out="" window="1280x720" bin="$root/build/default/app/skylark" shrink=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --window) window="$2"; shift 2 ;;
     --bin) bin="$2"; shift 2 ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --shrink) shrink=1; shift ;;
+    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) [ -z "$out" ] || { echo "take.sh: one DIR only ('$1')" >&2; exit 2; }; out="$1"; shift ;;
   esac
 done
 out="${out:-$root/build/screenshots}"
 [ -x "$bin" ] || { echo "take.sh: no game binary at $bin (run ./dev build)" >&2; exit 2; }
+if [ "$shrink" = 1 ]; then
+  command -v pngquant >/dev/null && command -v optipng >/dev/null ||
+    { echo "take.sh: --shrink needs pngquant and optipng (apt-get install pngquant optipng)" >&2; exit 2; }
+fi
 [[ "$window" =~ ^[0-9]+x[0-9]+$ ]] || { echo "take.sh: --window wants WxH, not '$window'" >&2; exit 2; }
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-shots=(menu level_select hangar wheel wheel_prize reward briefing flight_day level_complete flight_dusk flight_storm)
+shots=(splash menu level_select hangar wheel wheel_prize reward briefing flight_day level_complete flight_dusk flight_storm)
 for png in "${shots[@]}"; do rm -f "$out/$png.png"; done
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS="${LP_NUM_THREADS:-$(nproc)}"
@@ -45,9 +51,11 @@ run() {
   fi
 }
 
-# The menu: the main panel, then level selection and the hangar it opens.
+# The splash, the main menu, then level selection and the hangar it opens.
 run menu <<'SCRIPT'
-wait 9
+wait 2
+screenshot splash.png
+wait 7
 screenshot menu.png
 click MenuCanvas/MainPanel/Play
 wait 1.5
@@ -104,6 +112,10 @@ done
 
 for png in "${shots[@]}"; do
   if [ -f "$out/$png.png" ]; then
+    if [ "$shrink" = 1 ]; then
+      pngquant --quality=70-95 --speed 1 --strip -f -o "$out/$png.png" "$out/$png.png"
+      optipng -quiet -o2 "$out/$png.png"
+    fi
     echo "$out/$png.png"
   else
     echo "take.sh: $png.png was not written" >&2

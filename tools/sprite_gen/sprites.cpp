@@ -1,6 +1,7 @@
 #include "sprites.h"
 
 #include <cmath>
+#include <tuple>
 
 #include <stb_image_write.h>
 
@@ -148,6 +149,65 @@ void Padlock(Canvas& c) {
          Rgb(0x5a3a08));
 }
 
+// The splash's and the loading screen's sky: deep blue above, a pale haze at the horizon, stretched.
+void Sky(Canvas& c) {
+  c.Fill(Box({0.5, 0.5}, {0.5, 0.5}), [](Vec2 p) {
+    const Color top = Rgb(0x12284f), mid = Rgb(0x2f6aa8), low = Rgb(0x9cc8e8);
+    const Color a = p.y < 0.7 ? top : mid, b = p.y < 0.7 ? mid : low;
+    const double k = p.y < 0.7 ? p.y / 0.7 : (p.y - 0.7) / 0.3;
+    return Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
+  });
+}
+
+// The main menu's slideshow: one rounded scene per kind of mission, seen from above.
+void SlideFrame(Canvas& c, Color top, Color bottom) {
+  c.Fill(Box({0.5, 0.5}, {0.49, 0.49}, 0.12), Vertical(top, bottom));
+}
+
+void SlideRings(Canvas& c) {
+  SlideFrame(c, Rgb(0x3f86d6), Rgb(0xa9d6f5));
+  c.Fill(Box({0.5, 0.5}, {0.49, 0.49}, 0.12), Radial({1, 1, 1, 0.25}, {1, 1, 1, 0}, {0.3, 0.25}, 0.4));
+  const Shape ring = Outline(Circle({0.5, 0.5}, 0.32), 0.045);
+  c.Shadow(ring, {0.02, 0.04}, 0.04, 0.3);
+  c.Fill(ring, Vertical(Rgb(0xffe27a), Rgb(0xd99a12), 0.15, 0.85));
+  const Shape jet = Place(JetSilhouette("Kestrel"), {0.5, 0.52}, 0.42);
+  c.Shadow(jet, {0.03, 0.06}, 0.04, 0.35);
+  c.Fill(jet, Vertical({1, 1, 1, 1}, Rgb(0xc8d2de), 0.3, 0.75));
+}
+
+void SlideFire(Canvas& c) {
+  SlideFrame(c, Rgb(0x4f8f3a), Rgb(0x2f6a2a));
+  for (const auto& [x, y, r] :
+       {std::tuple{0.3, 0.72, 0.1}, {0.45, 0.78, 0.08}, {0.62, 0.7, 0.11}, {0.72, 0.8, 0.07}}) {
+    c.Fill(Circle({x, y}, r * 1.3), {0.2, 0.2, 0.2, 0.35});
+    c.Fill(Circle({x, y}, r), Radial(Rgb(0xfff1a0), Rgb(0xff5a1f, 0.9), {x, y}, r));
+  }
+  c.Fill(Capsule({0.5, 0.35}, {0.5, 0.7}, 0.07),
+         Vertical({0.6, 0.85, 1, 0.7}, {0.6, 0.85, 1, 0.1}, 0.35, 0.7));
+  const Shape jet = Place(JetSilhouette("Pelican"), {0.5, 0.3}, 0.5);
+  c.Shadow(jet, {0.04, 0.1}, 0.05, 0.35);
+  c.Fill(jet, Vertical(Rgb(0xffe06a), Rgb(0xe0a914), 0.1, 0.5));
+}
+
+void SlideLanding(Canvas& c) {
+  SlideFrame(c, Rgb(0x6fae4a), Rgb(0x4f8f3a));
+  c.Fill(Box({0.5, 0.55}, {0.12, 0.5}), Rgb(0x5b6270));
+  for (int i = 0; i < 5; ++i)
+    c.Fill(Box({0.5, 0.15 + 0.2 * i}, {0.012, 0.05}), {1, 1, 1, 0.85});
+  c.Fill(Box({0.5, 0.9}, {0.1, 0.015}), {1, 1, 1, 0.85});
+  const Shape jet = Place(JetSilhouette("Sparrow"), {0.5, 0.45}, 0.5);
+  c.Shadow(jet, {0.05, 0.09}, 0.05, 0.4);
+  c.Fill(jet, Vertical({1, 1, 1, 1}, Rgb(0xe6d6ae), 0.2, 0.7));
+}
+
+// The wheel's pointer, tip down, drawn light so that the scene's colour tints it.
+void Pointer(Canvas& c) {
+  const Shape tip = Grow(Polygon({{0.2, 0.1}, {0.8, 0.1}, {0.5, 0.9}}), 0.06);
+  c.Shadow(tip, {0.02, 0.05}, 0.06, 0.45);
+  c.Fill(tip, Vertical({1, 1, 1, 1}, {0.7, 0.7, 0.72, 1}, 0.05, 0.95));
+  c.Fill(Circle({0.5, 0.3}, 0.09), {1, 1, 1, 0.6});
+}
+
 void CoinIcon(Canvas& c) {
   CashCoin(c, {0.5, 0.48}, 0.42);
 }
@@ -173,9 +233,20 @@ std::vector<SpriteDef> Sprites() {
   for (const std::string& jet : JetNames())
     s.push_back({"jet_" + jet, 128, [jet](Canvas& c) { DrawJet(c, jet); }});
   const std::vector<SpriteDef> ui = {
-      {"ui/button", 96, Button},      {"ui/panel", 96, Panel},          {"ui/pill", 64, Pill},
-      {"ui/star_full", 64, StarFull}, {"ui/star_empty", 64, StarEmpty}, {"ui/padlock", 64, Padlock},
-      {"ui/coin", 64, CoinIcon},      {"ui/gold", 64, GoldIcon},        {"ui/fuel", 64, FuelIcon},
+      {"ui/button", 96, Button},
+      {"ui/panel", 96, Panel},
+      {"ui/pill", 64, Pill},
+      {"ui/star_full", 64, StarFull},
+      {"ui/star_empty", 64, StarEmpty},
+      {"ui/padlock", 64, Padlock},
+      {"ui/pointer", 64, Pointer},
+      {"ui/sky", 64, Sky},
+      {"ui/slide_rings", 128, SlideRings},
+      {"ui/slide_fire", 128, SlideFire},
+      {"ui/slide_landing", 128, SlideLanding},
+      {"ui/coin", 64, CoinIcon},
+      {"ui/gold", 64, GoldIcon},
+      {"ui/fuel", 64, FuelIcon},
   };
   s.insert(s.end(), ui.begin(), ui.end());
   return s;
