@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,10 +18,12 @@
 #include "ads/medaition_setting.h"
 #include "menu/base_panel.h"
 #include "menu/button_extended.h"
+#include "menu/level_button.h"
 #include "menu/menue_manager.h"
 #include "rewards/spin_wheel.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
+#include "state/runtime_resources.h"
 
 using namespace game;
 
@@ -70,6 +74,28 @@ TEST_F(MainMenueSceneTest, EveryReferenceOfTheControllerIsWired) {
   EXPECT_TRUE(platform::app::IsOpenableUrl(m.urlPrivacy));
   EXPECT_TRUE(platform::app::IsOpenableUrl(m.urlRate));
   EXPECT_TRUE(platform::app::IsOpenableUrl(m.urlMoreGames));
+}
+
+// Each chapter page opens its own chapter's levels, every level of the catalogue exactly once (a
+// copied page once kept the previous chapter's index, so its buttons played the wrong levels).
+TEST_F(MainMenueSceneTest, EveryLevelButtonOpensTheLevelOfItsOwnPage) {
+  std::vector<LevelButton*> buttons;
+  for (const auto& root : world.FindScene("MainMenue")->Roots())
+    root->GetComponentsInChildren(buttons, true);
+  std::set<std::pair<int, int>> seen;
+  for (LevelButton* b : buttons) {
+    const platform::SceneObject* page = &b->Owner();
+    while (page && page->Name().rfind("Chapter", 0) != 0)
+      page = page->Parent();
+    ASSERT_NE(page, nullptr) << b->Owner().Name() << " sits on no chapter page";
+    EXPECT_EQ("Chapter" + std::to_string(b->thisChapterIndex), page->Name()) << b->Owner().Name();
+    EXPECT_TRUE(seen.insert({b->thisChapterIndex, b->levelIndex}).second)
+        << "two buttons open " << b->thisChapterIndex << ":" << b->levelIndex;
+  }
+  size_t levels = 0;
+  for (const ChapterInfo& c : RuntimeResources::Instance()->chapters)
+    levels += c.chapterLevels.size();
+  EXPECT_EQ(seen.size(), levels);
 }
 
 // The controls of the main screen stay on screen and apart on a 16:9 screen and on wider phones
