@@ -60,7 +60,7 @@ TEST_F(EffectsGlTest, GreyAmountOneTurnsThePictureGrey) {
   EXPECT_GT(At(grey, 30, 32).r, 20) << "grey, not black";
 }
 
-TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesOverTheSharpPictureAndKeepsTheCentre) {
+TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesAndKeepsTheCentre) {
   ColourfulScene();
   auto* blur = camera->AddComponent<game::RadialBlur>();
   blur->blurMaterial = std::make_shared<Material>("radial_blur");
@@ -68,7 +68,6 @@ TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesOverTheSharpPictureAndKeepsTheCentr
   blur->blurAmount = 0.0f;
   const auto sharp = Frame();
   blur->blurAmount = 0.3f;
-  ASSERT_TRUE(blur->DrawsOver());
   const auto smeared = Frame();
   auto difference = [&](int x, int y) {
     const glm::ivec4 a(At(sharp, x, y)), b(At(smeared, x, y));

@@ -169,16 +169,6 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, Material*
   glDepthMask(GL_TRUE);
 }
 
-void Graphics::Downsample(const RenderTexture& source, RenderTexture& destination) {
-  if (!gpu::Active()) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.Framebuffer());
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, destination.Width(), destination.Height(),
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void Graphics::DrawOver(RenderTexture& source, RenderTexture& destination, Material& m, int pass,
                         Blend blend) {
   m.SetMainTexture(&source);

@@ -21,10 +21,6 @@ class Graphics {
   static void Blit(RenderTexture& source, RenderTexture& destination, Material* material = nullptr,
                    int pass = 0);
 
-  // Copies `source` into `destination` scaled with linear filtering (glBlitFramebuffer): the cheap
-  // way to a half- or quarter-size copy, and the one way to read the window's own picture. Not
-  // reported to the blit listener; headless it does nothing.
-  static void Downsample(const RenderTexture& source, RenderTexture& destination);
   // How DrawOver combines a pass's colour with the picture under it.
   enum class Blend { Alpha, Add };
   // Draws a pass of `material` reading `source` over all of `destination`, blended with what is
