@@ -1,6 +1,7 @@
 // Bloom. Pass 0: box down-sample keeping only what is brighter than the threshold (soft knee);
 // 1: box down-sample; 2: box up-sample added onto the larger image; 3: the bloom, tinted, split by
-// colour and lit through the lens dirt, to be added onto the picture; 4: the bloom alone.
+// colour and lit through the lens dirt (with LENSE_DIRT defined), to be added onto the picture;
+// 4: the bloom alone.
 #pragma passes 5
 #pragma additive 2
 #include "include_fullscreen.glsl"
@@ -45,7 +46,9 @@ void main() {
   vec3 bloom = vec3(textureLod(_MainTex, v_uv + split, 0.0).r, textureLod(_MainTex, v_uv, 0.0).g,
                     textureLod(_MainTex, v_uv - split, 0.0).b);
   bloom *= _Intensity * _Color.rgb;
+#ifdef LENSE_DIRT
   bloom += bloom * textureLod(_LenseTex, v_uv, 0.0).rgb * _LenseDirtAmount;
+#endif
   o_color = vec4(bloom, 1.0);
 #else
   o_color = vec4(_Intensity * textureLod(_MainTex, v_uv, 0.0).rgb, 1.0);

@@ -102,6 +102,15 @@ TEST_F(EffectsGlTest, BloomOnASixtyFourPixelPictureGlowsAroundBrightThings) {
   // The background between the boxes brightens with the light that spills from them.
   const glm::u8vec4 before = At(plain, 64, 32), after = At(glowing, 64, 32);
   EXPECT_GT(after.r + after.g, before.r + before.g + 10);
+
+  // White lens dirt lights a fainter glow up once more.
+  bloom->intensity = 0.3f;
+  const glm::u8vec4 clean = At(Frame(), 64, 32);
+  const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+  bloom->lenseDirt = Texture::FromPixels("dirt", 4, 4, 4, white.data(), Texture::Wrap::Clamp, false);
+  const glm::u8vec4 dirty = At(Frame(), 64, 32);
+  EXPECT_GT(dirty.r + dirty.g, clean.r + clean.g + 5);
+  EXPECT_EQ(capture.Count(log::Level::Error), 0) << "the lens-dirt variant builds";
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ class Graphics {
   enum class Blend { Alpha, Add };
   // Draws a pass of `material` reading `source` over all of `destination`, blended with what is
   // there (nothing is cleared), for effects that add to the picture rather than replace it.
-  // Textures as for Blit; reported to the blit listener like a Blit.
+  // Textures as for Blit; reported to the blit listener like a Blit. `keywords` picks a variant of
+  // the shader (Shader::Variant), for features the pass may leave out.
   static void DrawOver(RenderTexture& source, RenderTexture& destination, Material& material, int pass,
-                       Blend blend);
+                       Blend blend, std::string_view keywords = {});
 
   // A texture every pass and mesh shader may read by this uniform name (e.g. the camera depth), until
   // changed; nullptr removes it.
