@@ -35,7 +35,8 @@ vec3 Prefilter(vec3 c) {
 
 void main() {
 #if PASS == 0
-  o_color = vec4(Prefilter(Box(v_uv, 1.0)), 1.0);
+  // One filtered read at the centre of each 2x2 block averages it: the chain blurs on from there.
+  o_color = vec4(Prefilter(textureLod(_MainTex, v_uv, 0.0).rgb), 1.0);
 #elif PASS == 1
   o_color = vec4(Box(v_uv, 1.0), 1.0);
 #elif PASS == 2
