@@ -1,6 +1,6 @@
 // The real island world in a 1280x720 GL window: the gameplay scene started as `--level` starts it,
-// on the busiest level (chapter 2, level 3: three rings, a star and the finish over the coast and the
-// town, with the scenery traffic and clouds), the level bot flying the player's jet through it at a
+// on the busiest level (chapter 2, level 3: three rings, a star and the finish, the most checkpoints of
+// any level, with the scenery traffic and clouds), the level bot flying the player's jet through it at a
 // fixed frame time of 1/60 s, the real HUD drawn over it. Each iteration is one whole frame (update,
 // physics, render, present, glFinish). Reports median_ms and p95_ms, the render stage's share
 // (render_ms), draw calls and triangles of the last frame. Run with SDL_VIDEODRIVER=offscreen; the
