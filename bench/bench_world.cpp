@@ -1,12 +1,13 @@
 // The real island world in a 1280x720 GL window: the gameplay scene started as `--level` starts it,
-// on the busiest level (chapter 2, level 3: three rings, a star and the finish over the coast and the
-// town, with the scenery traffic and clouds), the level bot flying the player's jet through it at a
+// on the busiest level (chapter 2, level 3: three rings, a star and the finish, the most checkpoints of
+// any level, with the scenery traffic and clouds), the level bot flying the player's jet through it at a
 // fixed frame time of 1/60 s, the real HUD drawn over it. Each iteration is one whole frame (update,
-// physics, render, present, glFinish). Reports median_ms and p95_ms, the render stage's share
-// (render_ms), draw calls and triangles of the last frame. Run with SDL_VIDEODRIVER=offscreen; the
-// figures that count come from two cores (taskset -c 0,1, LP_NUM_THREADS=2). The jet flies faster
-// than the speed blur's threshold for much of the route, so the cases pin the blur: off, and on as at
-// turbo speed. SKYLARK_BENCH_SCREENSHOT=DIR writes each case's last frame to DIR/world_<case>.png.
+// physics, render, present, glFinish). Reports median_ms and p95_ms, the render stage's own time
+// (render_ms: the software renderer finishes most pixels later, by glFinish), draw calls and triangles. Run
+// with SDL_VIDEODRIVER=offscreen; the figures that count come from two cores (taskset -c 0,1,
+// LP_NUM_THREADS=2). The jet flies faster than the speed blur's threshold for much of the route, so the cases
+// pin the blur: off, and on as at turbo speed. SKYLARK_BENCH_SCREENSHOT=DIR writes each case's last frame to
+// DIR/world_<case>.png.
 
 #include <algorithm>
 #include <chrono>

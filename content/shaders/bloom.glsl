@@ -1,6 +1,7 @@
 // Bloom. Pass 0: box down-sample keeping only what is brighter than the threshold (soft knee);
 // 1: box down-sample; 2: box up-sample added onto the larger image; 3: the bloom, tinted, split by
-// colour and lit through the lens dirt, to be added onto the picture; 4: the bloom alone.
+// colour and lit through the lens dirt (with LENSE_DIRT defined), to be added onto the picture;
+// 4: the bloom alone.
 #pragma passes 5
 #pragma additive 2
 #include "include_fullscreen.glsl"
@@ -34,7 +35,8 @@ vec3 Prefilter(vec3 c) {
 
 void main() {
 #if PASS == 0
-  o_color = vec4(Prefilter(Box(v_uv, 1.0)), 1.0);
+  // One filtered read at the centre of each 2x2 block averages it: the chain blurs on from there.
+  o_color = vec4(Prefilter(textureLod(_MainTex, v_uv, 0.0).rgb), 1.0);
 #elif PASS == 1
   o_color = vec4(Box(v_uv, 1.0), 1.0);
 #elif PASS == 2
@@ -45,7 +47,9 @@ void main() {
   vec3 bloom = vec3(textureLod(_MainTex, v_uv + split, 0.0).r, textureLod(_MainTex, v_uv, 0.0).g,
                     textureLod(_MainTex, v_uv - split, 0.0).b);
   bloom *= _Intensity * _Color.rgb;
+#ifdef LENSE_DIRT
   bloom += bloom * textureLod(_LenseTex, v_uv, 0.0).rgb * _LenseDirtAmount;
+#endif
   o_color = vec4(bloom, 1.0);
 #else
   o_color = vec4(_Intensity * textureLod(_MainTex, v_uv, 0.0).rgb, 1.0);

@@ -64,7 +64,9 @@ void BloomEffect::OnRenderImage(RenderTexture& source, RenderTexture& destinatio
     m.SetFloat("_LenseDirtAmount", lenseDirt ? 1.0f : 0.0f);
     // Added onto the picture where it lies: no full-size read of the source.
     if (&source != &destination) Graphics::Blit(source, destination);
-    Graphics::DrawOver(*current, destination, m, ApplyBloomPass, Graphics::Blend::Add);
+    // Without lens dirt the full-size pass reads one texture less.
+    Graphics::DrawOver(*current, destination, m, ApplyBloomPass, Graphics::Blend::Add,
+                       lenseDirt ? "LENSE_DIRT" : "");
   }
   RenderTexture::ReleaseTemporary(current);
   textures.fill(nullptr);

@@ -1,11 +1,8 @@
 #include "effects/radial_blur.h"
 
-#include <algorithm>
-
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/graphics.h"
-#include "platform/render/render_texture.h"
 
 namespace game {
 
@@ -29,25 +26,7 @@ void RadialBlur::OnRenderImage(platform::render::RenderTexture& source,
   blurMaterial->SetFloat(grayProperty, grayAmount);
   blurMaterial->SetFloat(blurProperty, blurAmount);
   blurMaterial->SetInt(samplesProperty, sampleAmount);
-  if (&source != &destination) {
-    Graphics::Blit(source, destination, blurMaterial.get(), Graphics::kAllPasses);
-    return;
-  }
-  // Drawn over the picture: the smear from a half-size copy (a quarter of the pixels to shade), faded
-  // in from the centre, where it is shorter than a pixel and the sharp picture shows through.
-  using platform::render::RenderTexture;
-  const int w = std::max(1, source.Width() / 2), h = std::max(1, source.Height() / 2);
-  RenderTexture* half = RenderTexture::GetTemporary(w, h, 0, source.Format());
-  RenderTexture* smear = RenderTexture::GetTemporary(w, h, 0, source.Format());
-  Graphics::Downsample(source, *half);
-  Graphics::Blit(*half, *smear, blurMaterial.get(), Graphics::kAllPasses);
-  if (!over_) over_ = std::make_shared<platform::render::Material>("radial_blur_over");
-  over_->SetFloat("_EffectAmount", blurAmount);
-  over_->SetInt("_Samples", sampleAmount);
-  over_->SetVector("_TargetSize", glm::vec4(source.Width(), source.Height(), 0, 0));
-  Graphics::DrawOver(*smear, destination, *over_, 0, Graphics::Blend::Alpha);
-  RenderTexture::ReleaseTemporary(half);
-  RenderTexture::ReleaseTemporary(smear);
+  Graphics::Blit(source, destination, blurMaterial.get(), Graphics::kAllPasses);
 }
 
 }  // namespace game

@@ -27,15 +27,12 @@ class RadialBlur : public platform::render::ImageEffect {
                      platform::render::RenderTexture& destination) override;
   // No smear and no grey leave the picture as it was (without a material it still reports itself).
   bool PassesThrough() const override { return blurMaterial && blurAmount == 0 && grayAmount <= 0; }
-  // A smear without grey is made at half size and laid over the picture; grey needs every pixel.
-  bool DrawsOver() const override { return blurMaterial && blurAmount != 0 && grayAmount <= 0; }
 
  protected:
   void OnEnable() override;
 
  private:
   bool warned_ = false;
-  std::shared_ptr<platform::render::Material> over_;  // lays the half-size smear over the picture
 };
 
 }  // namespace game

@@ -60,7 +60,7 @@ TEST_F(EffectsGlTest, GreyAmountOneTurnsThePictureGrey) {
   EXPECT_GT(At(grey, 30, 32).r, 20) << "grey, not black";
 }
 
-TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesOverTheSharpPictureAndKeepsTheCentre) {
+TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesAndKeepsTheCentre) {
   ColourfulScene();
   auto* blur = camera->AddComponent<game::RadialBlur>();
   blur->blurMaterial = std::make_shared<Material>("radial_blur");
@@ -68,7 +68,6 @@ TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesOverTheSharpPictureAndKeepsTheCentr
   blur->blurAmount = 0.0f;
   const auto sharp = Frame();
   blur->blurAmount = 0.3f;
-  ASSERT_TRUE(blur->DrawsOver());
   const auto smeared = Frame();
   auto difference = [&](int x, int y) {
     const glm::ivec4 a(At(sharp, x, y)), b(At(smeared, x, y));
@@ -103,6 +102,15 @@ TEST_F(EffectsGlTest, BloomOnASixtyFourPixelPictureGlowsAroundBrightThings) {
   // The background between the boxes brightens with the light that spills from them.
   const glm::u8vec4 before = At(plain, 64, 32), after = At(glowing, 64, 32);
   EXPECT_GT(after.r + after.g, before.r + before.g + 10);
+
+  // White lens dirt lights a fainter glow up once more.
+  bloom->intensity = 0.3f;
+  const glm::u8vec4 clean = At(Frame(), 64, 32);
+  const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+  bloom->lenseDirt = Texture::FromPixels("dirt", 4, 4, 4, white.data(), Texture::Wrap::Clamp, false);
+  const glm::u8vec4 dirty = At(Frame(), 64, 32);
+  EXPECT_GT(dirty.r + dirty.g, clean.r + clean.g + 5);
+  EXPECT_EQ(capture.Count(log::Level::Error), 0) << "the lens-dirt variant builds";
 }
 
 }  // namespace

@@ -138,24 +138,17 @@ TEST_F(EffectsTest, RadialBlurFeedsItsMaterialAndPassesThroughWithoutOne) {
   EXPECT_FLOAT_EQ(blur->blurMaterial->GetFloat("_EffectAmount"), 0.05f);
   EXPECT_EQ(blur->blurMaterial->GetInt("_Samples"), 6);
 
-  // Still, the pass is skipped; any smear or grey brings it back. A smear alone is made at half size
-  // and laid over the picture; grey takes one full-size pass.
+  // Still, the pass is skipped; any smear or grey brings it back.
   struct Case {
     float blur, gray;
     std::size_t passes;
   };
-  for (const Case c : {Case{0, 0, 0}, Case{0, -0.5f, 0}, Case{0.05f, 0, 2}, Case{0, 0.1f, 1},
-                       Case{-0.05f, 0, 2}, Case{0.05f, 0.1f, 1}}) {
+  for (const Case c :
+       {Case{0, 0, 0}, Case{0, -0.5f, 0}, Case{0.05f, 0, 1}, Case{0, 0.1f, 1}, Case{-0.05f, 0, 1}}) {
     blur->blurAmount = c.blur;
     blur->grayAmount = c.gray;
     Frame();
     EXPECT_EQ(passes.size(), c.passes) << "blur " << c.blur << " gray " << c.gray;
-    if (passes.size() == 2) {
-      EXPECT_EQ(passes[0].destination, glm::ivec2(64, 32));
-      EXPECT_EQ(passes[0].material, blur->blurMaterial.get());
-      EXPECT_EQ(passes[1].destination, glm::ivec2(128, 64));
-    }
-    EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
   }
 }
 

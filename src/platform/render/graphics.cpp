@@ -169,18 +169,8 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, Material*
   glDepthMask(GL_TRUE);
 }
 
-void Graphics::Downsample(const RenderTexture& source, RenderTexture& destination) {
-  if (!gpu::Active()) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.Framebuffer());
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, destination.Width(), destination.Height(),
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void Graphics::DrawOver(RenderTexture& source, RenderTexture& destination, Material& m, int pass,
-                        Blend blend) {
+void Graphics::DrawOver(RenderTexture& source, RenderTexture& destination, Material& m, int pass, Blend blend,
+                        std::string_view keywords) {
   m.SetMainTexture(&source);
   const float w = static_cast<float>(source.Width()), h = static_cast<float>(source.Height());
   m.SetVector("_MainTex_TexelSize", glm::vec4(1.0f / w, 1.0f / h, w, h));
@@ -197,13 +187,14 @@ void Graphics::DrawOver(RenderTexture& source, RenderTexture& destination, Mater
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  if (gl::UseMaterial(m, pass)) {
+  const Shader* shader = m.GetShader()->Variant(keywords);
+  if (gl::UseMaterial(m, pass, shader)) {
     glEnable(GL_BLEND);
     if (blend == Blend::Add)
       glBlendFunc(GL_ONE, GL_ONE);
     else
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const int fs = m.GetShader()->Location(pass, "u_fullscreen");
+    const int fs = shader->Location(pass, "u_fullscreen");
     if (fs >= 0) glUniform1i(fs, 1);
     gl::DrawFullscreenTriangle();
   }

@@ -21,17 +21,14 @@ class Graphics {
   static void Blit(RenderTexture& source, RenderTexture& destination, Material* material = nullptr,
                    int pass = 0);
 
-  // Copies `source` into `destination` scaled with linear filtering (glBlitFramebuffer): the cheap
-  // way to a half- or quarter-size copy, and the one way to read the window's own picture. Not
-  // reported to the blit listener; headless it does nothing.
-  static void Downsample(const RenderTexture& source, RenderTexture& destination);
   // How DrawOver combines a pass's colour with the picture under it.
   enum class Blend { Alpha, Add };
   // Draws a pass of `material` reading `source` over all of `destination`, blended with what is
   // there (nothing is cleared), for effects that add to the picture rather than replace it.
-  // Textures as for Blit; reported to the blit listener like a Blit.
+  // Textures as for Blit; reported to the blit listener like a Blit. `keywords` picks a variant of
+  // the shader (Shader::Variant), for features the pass may leave out.
   static void DrawOver(RenderTexture& source, RenderTexture& destination, Material& material, int pass,
-                       Blend blend);
+                       Blend blend, std::string_view keywords = {});
 
   // A texture every pass and mesh shader may read by this uniform name (e.g. the camera depth), until
   // changed; nullptr removes it.

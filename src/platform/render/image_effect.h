@@ -18,10 +18,10 @@ class ImageEffect : public Component {
   // no other effect left draws the scene straight into the frame. Asked on the main thread, from the
   // render stage, before OnRenderImage; it must not change any state.
   virtual bool PassesThrough() const { return false; }
-  // True while the effect only draws over the picture it is given (Graphics::DrawOver), reading it
-  // through reduced-size copies (Graphics::Downsample) and never as a texture. The renderer then hands
-  // it one image as both source and destination, and with only such effects on the camera draws the
-  // scene straight into the frame: no full-size copy of the picture. Asked like PassesThrough.
+  // True while the effect only adds to the picture it is given (Graphics::DrawOver) and never reads
+  // it as a texture. The renderer then hands it one image as both source and destination, and with
+  // only such effects on the camera draws the scene straight into the frame: no full-size copy of the
+  // picture and no full-size read of it. Asked like PassesThrough.
   virtual bool DrawsOver() const { return false; }
 };
 

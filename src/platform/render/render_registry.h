@@ -12,11 +12,16 @@ class RenderRegistry {
  public:
   static const std::vector<T*>& Items() { return items_; }
   static void Add(T* item) {
-    if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+    if (std::find(items_.begin(), items_.end(), item) != items_.end()) return;
+    // Room for a level's worth from the start, so one enabled mid-flight (a checkpoint's particles)
+    // does not allocate.
+    if (items_.capacity() == 0) items_.reserve(kInitialCapacity);
+    items_.push_back(item);
   }
   static void Remove(T* item) { std::erase(items_, item); }
 
  private:
+  static constexpr std::size_t kInitialCapacity = 256;
   static inline std::vector<T*> items_;
 };
 

@@ -34,6 +34,35 @@ const void* Offset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
+// Appends a mesh's vertices in the layout SetVertexLayout describes.
+void AppendVertices(const Mesh& mesh, std::vector<std::uint8_t>& out) {
+  const std::size_t n = mesh.vertices.size();
+  const std::size_t at = out.size();
+  out.resize(at + n * kVertexStride);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint8_t* v = out.data() + at + i * kVertexStride;
+    const glm::vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+    const glm::u8vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255);
+    std::memcpy(v, &mesh.vertices[i], 12);
+    std::memcpy(v + 12, &nrm, 12);
+    std::memcpy(v + 24, &uv, 8);
+    std::memcpy(v + 32, &c, 4);
+  }
+}
+
+// Points the bound vertex array at the bound buffer's vertices.
+void SetVertexLayout() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride, Offset(24));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, Offset(32));
+}
+
 // Uploads a mesh on first use or after a change, and binds its vertex array.
 void BindMesh(const Mesh& mesh, std::vector<std::uint8_t>& scratch) {
   Mesh::Gpu& g = mesh.GpuState();
@@ -46,31 +75,14 @@ void BindMesh(const Mesh& mesh, std::vector<std::uint8_t>& scratch) {
   }
   glBindVertexArray(g.vao);
   if (g.version == mesh.Version()) return;
-  const std::size_t n = mesh.vertices.size();
-  scratch.resize(n * kVertexStride);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint8_t* v = scratch.data() + i * kVertexStride;
-    const glm::vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
-    const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-    const glm::u8vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255);
-    std::memcpy(v, &mesh.vertices[i], 12);
-    std::memcpy(v + 12, &nrm, 12);
-    std::memcpy(v + 24, &uv, 8);
-    std::memcpy(v + 32, &c, 4);
-  }
+  scratch.clear();
+  AppendVertices(mesh, scratch);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size()), scratch.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4), mesh.indices.data(),
                GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(12));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride, Offset(24));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, Offset(32));
+  SetVertexLayout();
   g.version = mesh.Version();
 }
 
@@ -184,6 +196,12 @@ ScenePass::ScenePass() {
 
 ScenePass::~ScenePass() {
   if (!gpu::Active()) return;
+  for (TerrainBatch& b : terrainBatches_)
+    if (gpu::Owns(b.generation)) {
+      glDeleteVertexArrays(1, &b.vao);
+      glDeleteBuffers(1, &b.vbo);
+      glDeleteBuffers(1, &b.ibo);
+    }
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &spriteVao_);
   glDeleteBuffers(1, &spriteVbo_);
@@ -392,24 +410,111 @@ void ScenePass::DrawTerrain() {
     std::sort(chunks_.begin(), chunks_.end(),
               [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
     glEnable(GL_CULL_FACE);
-    const Shader* bound = nullptr;
-    for (const ChunkDraw& d : chunks_) {
-      const Terrain::Chunk& c = *d.chunk;
-      const Shader* s = m.GetShader()->Variant(kKeywords[PointLit(c.center, c.radius)][0][0]);
-      if (s != bound) {
-        if (!gl::UseMaterial(m, 0, s)) continue;
-        SetFrameUniforms(*s, 0);
-        SetUniform(*s, 0, "u_origin", t->GetTransform().Position());
-        bound = s;
-      }
-      const int lod = t->LodFor(d.distance);
-      const Mesh& mesh = *c.lods[static_cast<std::size_t>(lod)];
-      BindMesh(mesh, scratch_);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-      gpu::CountDraw(mesh.TriangleCount());
-    }
+    TerrainBatch& batch = BatchFor(*t);
+    batch.seen = true;
+    DrawTerrainBatch(batch, *t, m);
   }
   glBindVertexArray(0);
+  // Terrains gone or switched off give their buffers back.
+  std::erase_if(terrainBatches_, [](TerrainBatch& b) {
+    if (b.seen) {
+      b.seen = false;
+      return false;
+    }
+    if (gpu::Owns(b.generation)) {
+      glDeleteVertexArrays(1, &b.vao);
+      glDeleteBuffers(1, &b.vbo);
+      glDeleteBuffers(1, &b.ibo);
+    }
+    return true;
+  });
+}
+
+ScenePass::TerrainBatch& ScenePass::BatchFor(const Terrain& t) {
+  const std::vector<Terrain::Chunk>& chunks = t.Chunks();
+  TerrainBatch* b = nullptr;
+  for (TerrainBatch& e : terrainBatches_)
+    if (e.terrain == &t) b = &e;
+  if (!b) {
+    terrainBatches_.push_back({});
+    b = &terrainBatches_.back();
+    b->terrain = &t;
+  }
+  if (!gpu::Owns(b->generation)) {
+    glGenVertexArrays(1, &b->vao);
+    glGenBuffers(1, &b->vbo);
+    glGenBuffers(1, &b->ibo);
+    b->generation = gpu::Generation();
+    b->serial = 0;
+    b->iboBytes = 0;
+  }
+  if (b->serial == t.ChunkSerial()) return *b;
+  b->serial = t.ChunkSerial();
+  scratch_.clear();
+  b->indices.clear();
+  b->ranges.assign(chunks.size(), {});
+  std::uint32_t base = 0;
+  for (std::size_t c = 0; c < chunks.size(); ++c)
+    for (std::size_t lod = 0; lod < Terrain::kLodLevels; ++lod) {
+      const Mesh& mesh = *chunks[c].lods[lod];
+      AppendVertices(mesh, scratch_);
+      b->ranges[c][lod] = {static_cast<std::uint32_t>(b->indices.size()),
+                           static_cast<std::uint32_t>(mesh.indices.size())};
+      for (std::uint32_t i : mesh.indices)
+        b->indices.push_back(base + i);
+      base += static_cast<std::uint32_t>(mesh.vertices.size());
+    }
+  glBindVertexArray(b->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size()), scratch_.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->ibo);
+  SetVertexLayout();
+  glBindVertexArray(0);
+  // Room for every chunk at its finest level, so frames never grow it.
+  std::size_t most = 0;
+  for (const auto& r : b->ranges)
+    most += r[0].count;
+  frameIndices_.reserve(std::max(frameIndices_.capacity(), most));
+  return *b;
+}
+
+void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m) {
+  // Visible chunks near to far (they hide the ground behind them before it is shaded); those a point
+  // light reaches after the rest, with the lit variant.
+  frameIndices_.clear();
+  std::size_t unlitEnd = 0;
+  const std::vector<Terrain::Chunk>& chunks = t.Chunks();
+  for (int lit = 0; lit < 2; ++lit) {
+    for (const ChunkDraw& d : chunks_) {
+      if (PointLit(d.chunk->center, d.chunk->radius) != (lit == 1)) continue;
+      const auto c = static_cast<std::size_t>(d.chunk - chunks.data());
+      const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(t.LodFor(d.distance))];
+      frameIndices_.insert(frameIndices_.end(), b.indices.begin() + r.first,
+                           b.indices.begin() + r.first + r.count);
+    }
+    if (lit == 0) unlitEnd = frameIndices_.size();
+  }
+  if (frameIndices_.empty()) return;
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  const std::size_t bytes = frameIndices_.size() * sizeof(std::uint32_t);
+  if (bytes > b.iboBytes) {
+    b.iboBytes = std::max(bytes, frameIndices_.capacity() * sizeof(std::uint32_t));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.iboBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frameIndices_.data());
+  const std::size_t spans[2][2] = {{0, unlitEnd}, {unlitEnd, frameIndices_.size()}};
+  for (int lit = 0; lit < 2; ++lit) {
+    const std::size_t first = spans[lit][0], count = spans[lit][1] - spans[lit][0];
+    if (count == 0) continue;
+    const Shader* s = m.GetShader()->Variant(kKeywords[lit][0][0]);
+    if (!gl::UseMaterial(m, 0, s)) continue;
+    SetFrameUniforms(*s, 0);
+    SetUniform(*s, 0, "u_origin", t.GetTransform().Position());
+    glBindVertexArray(b.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, Offset(first * 4));
+    gpu::CountDraw(static_cast<std::int64_t>(count / 3));
+  }
 }
 
 void ScenePass::DrawBlobShadows() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -79,6 +80,25 @@ class ScenePass {
     float distance;
   };
   std::vector<ChunkDraw> chunks_;
+  // One terrain's chunks at every level of detail in one vertex buffer, so all its visible chunks
+  // draw in one call (two where point lights reach some).
+  struct TerrainBatch {
+    const Terrain* terrain = nullptr;
+    std::uint64_t serial = 0;  // the terrain's ChunkSerial when built
+    std::uint32_t generation = 0;
+    std::uint32_t vao = 0, vbo = 0, ibo = 0;
+    std::size_t iboBytes = 0;
+    std::vector<std::uint32_t> indices;  // every chunk's every level, vertex offsets applied
+    struct Range {
+      std::uint32_t first, count;
+    };
+    std::vector<std::array<Range, Terrain::kLodLevels>> ranges;  // [chunk][level of detail]
+    bool seen = false;
+  };
+  TerrainBatch& BatchFor(const Terrain& terrain);
+  void DrawTerrainBatch(TerrainBatch& batch, const Terrain& terrain, Material& material);
+  std::vector<TerrainBatch> terrainBatches_;
+  std::vector<std::uint32_t> frameIndices_;
   std::vector<glm::mat4> instances_;
   std::vector<SpriteVertex> sprites_;
   std::vector<std::uint32_t> spriteIndices_;

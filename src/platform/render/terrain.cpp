@@ -240,6 +240,8 @@ void Terrain::Rebuild() const {
   builtOrigin_ = origin;
   builtSize_ = size;
   dirty_ = false;
+  static std::uint64_t serials = 0;
+  chunkSerial_ = ++serials;
   chunks_.clear();
   const int cells = resolution_ - 1;
   const int chunkCells = std::min(kChunkCells, cells);

@@ -104,6 +104,8 @@ class Terrain : public Component {
     std::array<std::shared_ptr<Mesh>, kLodLevels> lods;
   };
   const std::vector<Chunk>& Chunks() const;
+  // Changes whenever Chunks() holds new meshes; unique across all terrains, never 0 once built.
+  std::uint64_t ChunkSerial() const { return chunkSerial_; }
   Material& GroundMaterial() const { return *material_; }
   // Layer weights at a point given as fractions (0..1) of the terrain along x and z.
   glm::u8vec4 SplatAt(float u, float v) const;
@@ -131,6 +133,7 @@ class Terrain : public Component {
   bool customSplat_ = false;
   mutable std::vector<Chunk> chunks_;
   mutable bool dirty_ = true;
+  mutable std::uint64_t chunkSerial_ = 0;
   mutable glm::vec3 builtOrigin_{0.0f};
   mutable glm::vec3 builtSize_{0.0f};
   std::shared_ptr<Material> material_;

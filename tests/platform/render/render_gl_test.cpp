@@ -156,6 +156,39 @@ TEST_F(RenderGlTest, TreesAndDetailObjectsStopAtTheirOwnDistances) {
   EXPECT_EQ(renderer->LastTriangles() - bare, 3 * cone->TriangleCount());
 }
 
+TEST_F(RenderGlTest, AWholeTerrainDrawsInOneCallAndShowsItsNewHeights) {
+  Scene& s = world.CreateScene("S");
+  // 1000 m with 64 cells a side: 16 chunks, all in view from high above.
+  Terrain* t = sample::AddTerrain(s, 1000.0f, 65);
+  t->size.y = 100.0f;
+  ASSERT_TRUE(t->SetHeights(65, std::vector<float>(65 * 65, 0.0f)));
+  sample::AddCamera(s, {0, 900, -1}, {0, 0, 0});
+  const auto ground = Frame();
+  const int withTerrain = renderer->LastDrawCalls();
+  t->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(withTerrain - renderer->LastDrawCalls(), 1) << "sixteen chunks, one call";
+  t->SetEnabled(true);
+
+  // Where a point light reaches some chunks, those take a second call with the lit variant.
+  auto& lamp = s.CreateObject("Lamp");
+  auto* light = lamp.AddComponent<Light>();
+  light->type = LightType::Point;
+  light->range = 50;
+  lamp.GetTransform().localPosition = {-400, 10, -400};
+  Frame();
+  EXPECT_EQ(renderer->LastDrawCalls(), withTerrain + 1);
+  light->range = 0;
+
+  // New heights are new chunks: raised above the camera, the ground's underside is culled and the
+  // sky shows where the ground was.
+  ASSERT_TRUE(t->SetHeights(65, std::vector<float>(65 * 65, 1.0f)));
+  t->size.y = 2000.0f;
+  const auto raised = Frame();
+  const glm::ivec4 a(At(ground, 80, 45)), b(At(raised, 80, 45));
+  EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 40);
+}
+
 TEST_F(RenderGlTest, ABrokenShaderLogsOneLineAndDrawsMagenta) {
   // A content folder with the real shaders plus one that does not compile.
   const std::filesystem::path dir =
