@@ -18,8 +18,9 @@ void main() {
   // on a uniform many times slower. Taps read single texels: unfiltered reads cost it a quarter as
   // much, and within a blur the difference does not show.
   int samples = clamp(_Samples, 1, 4);
+  // Positions in the source's texels: the scene may come smaller than the frame this pass fills.
   ivec2 size = ivec2(_MainTex_TexelSize.zw);
-  vec2 pixel = gl_FragCoord.xy;
+  vec2 pixel = v_uv * _MainTex_TexelSize.zw;
   vec2 reach = (_MainTex_TexelSize.zw * 0.5 - pixel) * (_EffectAmount * float(samples - 1) / float(samples));
   vec3 sum = vec3(0.0);
   for (int i = 0; i < kTaps; ++i) {

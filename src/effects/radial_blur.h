@@ -27,6 +27,9 @@ class RadialBlur : public platform::render::ImageEffect {
                      platform::render::RenderTexture& destination) override;
   // No smear and no grey leave the picture as it was (without a material it still reports itself).
   bool PassesThrough() const override { return blurMaterial && blurAmount == 0 && grayAmount <= 0; }
+  // While it smears, the smear hides a scene drawn at a smaller size; grey alone keeps every pixel.
+  float SceneScale() const override { return blurMaterial && blurAmount > 0 ? kSmearedSceneScale : 1.0f; }
+  static constexpr float kSmearedSceneScale = 0.75f;
 
  protected:
   void OnEnable() override;

@@ -23,6 +23,10 @@ class ImageEffect : public Component {
   // only such effects on the camera draws the scene straight into the frame: no full-size copy of the
   // picture and no full-size read of it. Asked like PassesThrough.
   virtual bool DrawsOver() const { return false; }
+  // Fraction (0, 1] of the frame's width and height at which the effect takes the 3D scene when it
+  // is the first to read it: an effect that smears the whole picture hides a smaller scene pass, which
+  // the software rasteriser pays for by the pixel. Asked like PassesThrough.
+  virtual float SceneScale() const { return 1.0f; }
 };
 
 }  // namespace platform::render

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
@@ -126,7 +128,13 @@ void Renderer::Draw(RenderTexture& target, bool report) {
   bool straight = effects_.empty() || camera->depthTextureMode == DepthTextureMode::None;
   for (const ImageEffect* e : effects_)
     straight = straight && e->DrawsOver();
-  RenderTexture* scene = straight ? &target : RenderTexture::GetTemporary(size_.x, size_.y, 24);
+  RenderTexture* scene = &target;
+  if (!straight) {
+    const float scale =
+        effects_.front()->DrawsOver() ? 1.0f : std::clamp(effects_.front()->SceneScale(), 0.25f, 1.0f);
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::vec2(size_) * scale + 0.5f), glm::ivec2(1));
+    scene = RenderTexture::GetTemporary(size.x, size.y, 24);
+  }
   if (window_) {
     if (camera) {
       scene_->Draw(*camera, *scene);

@@ -21,13 +21,20 @@ struct Step {
   const RenderTexture* source;
   const RenderTexture* destination;
   glm::ivec2 size;
+  glm::ivec2 sourceSize;
 };
 
 struct RecordingEffect : ImageEffect {
   std::string name;
   std::vector<Step>* log = nullptr;
+  float sceneScale = 1.0f;
+  float SceneScale() const override { return sceneScale; }
   void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
-    log->push_back({name, &source, &destination, {destination.Width(), destination.Height()}});
+    log->push_back({name,
+                    &source,
+                    &destination,
+                    {destination.Width(), destination.Height()},
+                    {source.Width(), source.Height()}});
     Graphics::Blit(source, destination);
   }
 };
@@ -67,6 +74,28 @@ TEST(EffectChainTest, HeadlessEffectsRunInComponentOrderEachReadingThePreviousOn
   for (int i = 0; i < 5; ++i)
     world.RunFrame(1 / 60.0f);
   EXPECT_EQ(RenderTexture::TemporariesPooled(), pooled);
+}
+
+// Only the first effect of the chain decides the scene's size; every effect still fills a full-size
+// picture, so the frame never shrinks.
+TEST(EffectChainTest, TheFirstEffectMayTakeTheSceneSmallerAndStillFillsTheFullFrame) {
+  World world;
+  Renderer renderer(world, {320, 200});
+  auto& cam = world.CreateScene("S").CreateObject("Camera");
+  cam.AddComponent<Camera>();
+  std::vector<Step> log;
+  for (const char* n : {"a", "b"}) {
+    auto* e = cam.AddComponent<RecordingEffect>();
+    e->name = n;
+    e->log = &log;
+    e->sceneScale = 0.5f;
+  }
+  world.RunFrame(1 / 60.0f);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].sourceSize, glm::ivec2(160, 100));
+  EXPECT_EQ(log[0].size, glm::ivec2(320, 200));
+  EXPECT_EQ(log[1].sourceSize, glm::ivec2(320, 200)) << "later effects read the full-size picture";
+  EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
 }
 
 TEST(EffectChainTest, HeadlessScreenshotSaysWhyItCannot) {
