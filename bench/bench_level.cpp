@@ -29,6 +29,7 @@
 
 #include "flight/simple_air_plane_controller.h"
 #include "frame_loop.h"
+#include "fresh_game_state.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 #include "missions/jet_ai.h"
@@ -55,13 +56,7 @@ struct LevelScene {
   int checkpoints = 0;
 
   LevelScene() {
-    physics::Layers::Reset();
-    Time::Reset();
-    std::filesystem::remove_all(dataDir);
-    app::SetDataDirectory(dataDir);
-    prefs::Reload();
-    SetContentDirectory(SKYLARK_CONTENT_DIR);
-    resources::ReleaseAll();
+    StartFromFreshGameState(dataDir);
     InstallSceneSource(world);
     game::RegisterGameTypes();
     // The save that the menus would leave: the first chapter's first level, the first jet.

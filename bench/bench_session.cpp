@@ -30,6 +30,7 @@
 
 #include "flight/simple_air_plane_controller.h"
 #include "frame_loop.h"
+#include "fresh_game_state.h"
 #include "hud/speedo_meter.h"
 #include "hud/ui_manager.h"
 #include "missions/chapter.h"
@@ -65,13 +66,8 @@ struct SessionScene {
   bool ok = false;
 
   SessionScene() {
-    physics::Layers::Reset();
-    Time::Reset();
-    std::filesystem::remove_all(dir);
-    app::SetDataDirectory(dir);
+    StartFromFreshGameState(dir);
     regen::Reload();
-    SetContentDirectory(SKYLARK_CONTENT_DIR);
-    resources::ReleaseAll();
     InstallSceneSource(world);
     game::RegisterGameTypes();
     world.CreateScene("Boot").CreateObject("DataHandler").AddComponent<game::DataHandler>();

@@ -41,6 +41,7 @@
 #include "bot/level_bot.h"
 #include "effects/radial_blur.h"
 #include "flight/simple_air_plane_controller.h"
+#include "fresh_game_state.h"
 #include "missions/game_manager.h"
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
@@ -81,13 +82,7 @@ struct IslandRun {
     o.vsync = false;
     window = render::Window::Create(o, &error);
     if (!window) return;
-    physics::Layers::Reset();
-    Time::Reset();
-    std::filesystem::remove_all(dataDir);
-    app::SetDataDirectory(dataDir);
-    prefs::Reload();
-    SetContentDirectory(SKYLARK_CONTENT_DIR);
-    resources::ReleaseAll();
+    StartFromFreshGameState(dataDir);
     renderer = std::make_unique<render::Renderer>(world, *window);
     renderer->SetImageSource(&ui::FindImage);
     renderer->SetUiSource([this](glm::ivec2 pixels, ui::DrawList& out) {

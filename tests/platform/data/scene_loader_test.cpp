@@ -8,6 +8,8 @@
 #include "platform/data/configured_event.h"
 #include "platform/data/resources.h"
 
+#include "temp_content_fixture.h"
+
 using namespace platform;
 
 namespace {
@@ -37,11 +39,7 @@ struct platform::EnumNames<Mood> {
 
 namespace {
 
-struct SceneLoaderTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("skylark-loader-" + std::to_string(::getpid()));
-  World world;
-
+struct SceneLoaderTest : TempContentTest {
   static void SetUpTestSuite() {
     RegisterType<Gauge>("Gauge")
         .Field("count", &Gauge::count)
@@ -54,15 +52,6 @@ struct SceneLoaderTest : ::testing::Test {
         .Field("onFull", &Gauge::onFull)
         .Op("Add", &Gauge::Add);
   }
-  void SetUp() override {
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "resources" / "UI");
-    SetContentDirectory(dir);
-    InstallSceneSource(world);
-    resources::ReleaseAll();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
 
 TEST_F(SceneLoaderTest, BuildsOverSeveralFramesAndGoesLiveWithFieldsSet) {

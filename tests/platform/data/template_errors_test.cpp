@@ -9,6 +9,8 @@
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
 
+#include "temp_content_fixture.h"
+
 using namespace platform;
 
 namespace {
@@ -17,21 +19,8 @@ struct Dial : Component {
   int count = 0;
 };
 
-struct TemplateErrorsTest : ::testing::Test {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("skylark-templates-" + std::to_string(::getpid()));
-  World world;
-
+struct TemplateErrorsTest : TempContentTest {
   static void SetUpTestSuite() { RegisterType<Dial>("Dial").Field("count", &Dial::count); }
-  void SetUp() override {
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "resources" / "UI");
-    SetContentDirectory(dir);
-    InstallSceneSource(world);
-    resources::ReleaseAll();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
 
 TEST_F(TemplateErrorsTest, TheInnermostBrokenTemplateIsNamedWithItsJsonPath) {
