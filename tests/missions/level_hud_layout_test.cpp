@@ -1,5 +1,6 @@
 // The in-level HUD at a desktop 16:9 window, a tall phone held sideways and a 4:3 tablet: every
-// control of the play panel stays on screen, big enough to tap, and clear of the others.
+// control and gauge of the play panel, and the countdown over it, stays on screen, big enough to tap,
+// and clear of the others.
 
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ bool Overlap(glm::vec4 a, glm::vec4 b) {
 
 TEST_F(LevelHudLayoutTest, PlayPanelControlsFitAndKeepApartAtEveryAspect) {
   ASSERT_TRUE(StartLevel(0, 0));
-  const char* controls[] = {"AltimeterFrame", "ProgressFrame", "PauseButton",      "Speedometer",
-                            "ThrottleFrame",  "LandingGear",   "ControllerButtons"};
+  const char* controls[] = {"AltimeterFrame",    "ProgressFrame",   "PauseButton",
+                            "Speedometer",       "ThrottleFrame",   "LandingGear",
+                            "ControllerButtons", "CheckpointArrow", "Timer"};
   struct Screen {
     const char* name;
     glm::vec2 pixels;
@@ -30,18 +32,22 @@ TEST_F(LevelHudLayoutTest, PlayPanelControlsFitAndKeepApartAtEveryAspect) {
   platform::SceneObject* play = world.FindObject("HUD/Canvas/Play");
   ASSERT_NE(play, nullptr);
   play->SetActive(true);
+  // The countdown is the canvas's own panel, drawn over the play panel in timed levels.
+  auto control = [&](const char* name) {
+    return std::string(name) == "Timer" ? world.FindObject("HUD/Canvas/Timer") : play->Find(name);
+  };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
     platform::ui::SetScreenSize(s.pixels);
     for (const char* c : controls)
-      ASSERT_NE(play->Find(c), nullptr) << c;
+      ASSERT_NE(control(c), nullptr) << c;
     // Shown only in some levels, some modes or from some height: all on at once here.
-    for (const char* c : {"LandingGear", "ControllerButtons", "ProgressFrame"})
-      play->Find(c)->SetActive(true);
+    for (const char* c : {"LandingGear", "ControllerButtons", "ProgressFrame", "Timer"})
+      control(c)->SetActive(true);
     Frames(1);
     std::vector<glm::vec4> rects;
     for (const char* c : controls) {
-      const glm::vec4 r = play->Find(c)->GetComponent<platform::ui::RectLayout>()->ScreenRect();
+      const glm::vec4 r = control(c)->GetComponent<platform::ui::RectLayout>()->ScreenRect();
       EXPECT_GE(r.x, 0) << c;
       EXPECT_GE(r.y, 0) << c;
       EXPECT_LE(r.x + r.z, s.pixels.x + 0.5f) << c;
