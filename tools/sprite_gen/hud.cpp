@@ -102,6 +102,15 @@ void CheckpointPointer(Canvas& c) {
   c.Fill(Polygon({{0.5, 0.14}, {0.5, 0.62}, {0.22, 0.76}}), {1, 1, 1, 0.3});
 }
 
+// The tutorials' pointer at a control: a bold arrow pointing down, gold with a dark outline.
+void HintArrow(Canvas& c) {
+  const Shape arrow =
+      Union(Box({0.5, 0.3}, {0.12, 0.2}, 0.03), Polygon({{0.2, 0.46}, {0.8, 0.46}, {0.5, 0.9}}));
+  c.Shadow(arrow, {0, 0.03}, 0.04, 0.5);
+  c.Fill(Grow(arrow, 0.035), Rgb(0x0b1220, 0.9));
+  c.Fill(arrow, Vertical(Rgb(0xfff1a0), Rgb(0xf5a818), 0.1, 0.9));
+}
+
 // The landing-gear icon: a strut with a wheel, drawn white so the scene tints it.
 void GearIcon(Canvas& c) {
   const Shape strut =
@@ -139,6 +148,7 @@ std::vector<SpriteDef> HudSprites() {
       {"hud/arrow_right", 128, [](Canvas& c) { SteerArrow(c, kPi / 2); }},
       {"hud/checkpoint", 128, CheckpointPointer},
       {"hud/gear", 128, GearIcon},
+      {"hud/hint_arrow", 128, HintArrow},
       {"hud/throttle_handle", 64, ThrottleHandle},
   };
 }
