@@ -102,6 +102,16 @@ void CheckpointPointer(Canvas& c) {
   c.Fill(Polygon({{0.5, 0.14}, {0.5, 0.62}, {0.22, 0.76}}), {1, 1, 1, 0.3});
 }
 
+// The altimeter's scale, stretched along its track: a tick every tenth, longer ones at the ends and
+// the middle, right-aligned against the track.
+void AltitudeScale(Canvas& c) {
+  for (int i = 0; i <= 10; ++i) {
+    const double y = 0.02 + 0.96 * (1.0 - i / 10.0);
+    const bool major = i % 5 == 0;
+    c.Fill(Box({major ? 0.5 : 0.7, y}, {major ? 0.46 : 0.26, 0.006}), {1, 1, 1, major ? 0.9 : 0.6});
+  }
+}
+
 // The tutorials' pointer at a control: a bold arrow pointing down, gold with a dark outline.
 void HintArrow(Canvas& c) {
   const Shape arrow =
@@ -149,6 +159,7 @@ std::vector<SpriteDef> HudSprites() {
       {"hud/checkpoint", 128, CheckpointPointer},
       {"hud/gear", 128, GearIcon},
       {"hud/hint_arrow", 128, HintArrow},
+      {"hud/altitude_scale", 64, AltitudeScale},
       {"hud/throttle_handle", 64, ThrottleHandle},
   };
 }
