@@ -146,6 +146,13 @@ void UI_Manager::OnFrame() {
     if (const GameData* data = SavedData()) ears->SetEnabled(data->soundOn);
 }
 
+void UI_Manager::OnLateFrame() {
+  // A timed sequence started before the end (the race start gives the controls back 5 s after the
+  // gate) would otherwise lay the controls and the pause button over the level-end panel.
+  if (gameOver_UI && gameOver_UI->ActiveSelf() && gamePlay_UI && gamePlay_UI->ActiveSelf())
+    gamePlay_UI->SetActive(false);
+}
+
 void UI_Manager::OnToggleValueChangedMusic(bool isOn) {
   DataHandler* handler = DataHandler::instance.Get();
   if (!handler || !handler->data) return;

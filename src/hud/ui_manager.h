@@ -86,6 +86,8 @@ class UI_Manager : public platform::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  // Keeps the play panel hidden once the level is over, whatever showed it again this frame.
+  void OnLateFrame() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroyed() override;

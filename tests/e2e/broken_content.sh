@@ -55,7 +55,7 @@ EOF
 # the fallback the run must reach (a line of the output).
 cases=(
   "scene_missing|scenes/Envoirnment_a.json|rm scenes/Envoirnment_a.json|level|no scene file|= \"MainMenue\""
-  "scene_truncated|scenes/Envoirnment_a.json|head -c 5000 scenes/Envoirnment_a.json >t && mv t scenes/Envoirnment_a.json|level|unexpected end of input|= \"MainMenue\""
+  "scene_truncated|scenes/Envoirnment_a.json|head -c 5000 scenes/Envoirnment_a.json >t && sed -i '\$d' t && mv t scenes/Envoirnment_a.json|level|unexpected end of input|= \"MainMenue\""
   "scene_wrong_type|scenes/Envoirnment_a.json|replace scenes/Envoirnment_a.json '\"crashExplosion\": \"Effects/CrashExplosion\"' '\"crashExplosion\": 42'|level|crashExplosion: expected a string|= \"MainMenue\""
   "boot_scene_missing|scenes/Boot.json|rm scenes/Boot.json|level|no scene file|cannot load scene Boot"
   "boot_scene_wrong_type|scenes/Boot.json|replace scenes/Boot.json '\"initialScene\": \"MainMenue\"' '\"initialScene\": [1]'|level|initialScene: expected a string|cannot load scene Boot"

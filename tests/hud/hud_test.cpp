@@ -57,6 +57,27 @@ TEST_F(HudTest, PauseStopsTimeAndResumeAlwaysGivesNormalTime) {
   EXPECT_TRUE(gamePlay->ActiveSelf());
 }
 
+// A sequence still running when the level ends (the race start shows the controls 5 s after the
+// gate) must not bring the controls back over the level-end panel, completed or failed.
+class HudLevelEndTest : public HudTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HudLevelEndTest, ThePlayPanelStaysHiddenOnceTheLevelIsOver) {
+  StartLevel();
+  hud->OnConfirmBreafing();
+  Frames(1);
+  ASSERT_TRUE(gamePlay->ActiveSelf());
+  if (GetParam())
+    hud->LevelCompleteUI();
+  else
+    hud->LevelFailedUI();
+  gamePlay->SetActive(true);
+  Frames(1);
+  EXPECT_FALSE(gamePlay->ActiveSelf());
+  EXPECT_TRUE(gameOver->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(CompletedOrFailed, HudLevelEndTest, ::testing::Bool());
+
 TEST_F(HudTest, TheSoundSwitchMutesEverythingThroughTheListenerFromTheNextFrame) {
   Save().soundOn = false;
   data->Save();

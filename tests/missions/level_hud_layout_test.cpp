@@ -1,5 +1,6 @@
 // The in-level HUD at a desktop 16:9 window, a tall phone held sideways and a 4:3 tablet: every
-// control of the play panel stays on screen, big enough to tap, and clear of the others.
+// control and gauge of the play panel, and the panels over it, stays on screen, big enough to tap, and
+// clear of the others.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/ui/screen.h"
 
 #include "level_fixture.h"
+#include "missions/tutorials/speed_tutorial.h"
 
 namespace {
 
@@ -21,27 +23,41 @@ bool Overlap(glm::vec4 a, glm::vec4 b) {
 
 TEST_F(LevelHudLayoutTest, PlayPanelControlsFitAndKeepApartAtEveryAspect) {
   ASSERT_TRUE(StartLevel(0, 0));
-  const char* controls[] = {"AltimeterFrame", "ProgressFrame", "PauseButton",      "Speedometer",
-                            "ThrottleFrame",  "LandingGear",   "ControllerButtons"};
+  // Paths under the HUD's canvas: the play panel's controls and gauges, and the panels drawn over it
+  // (the countdown, the spray button, a lesson: the lessons share one place and show one at a time).
+  const char* controls[] = {"Play/AltimeterFrame",
+                            "Play/ProgressFrame",
+                            "Play/PauseButton",
+                            "Play/Speedometer",
+                            "Play/ThrottleFrame",
+                            "Play/LandingGear",
+                            "Play/ControllerButtons",
+                            "Play/CheckpointArrow",
+                            "Timer",
+                            "FireFight",
+                            "Tutorial/SpeedLesson"};
   struct Screen {
     const char* name;
     glm::vec2 pixels;
   } screens[] = {{"16:9", {1280, 720}}, {"19.5:9", {2340, 1080}}, {"4:3", {1024, 768}}};
-  platform::SceneObject* play = world.FindObject("HUD/Canvas/Play");
-  ASSERT_NE(play, nullptr);
-  play->SetActive(true);
+  platform::SceneObject* canvas = world.FindObject("HUD/Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto control = [&](const char* path) { return canvas->Find(path); };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
     platform::ui::SetScreenSize(s.pixels);
     for (const char* c : controls)
-      ASSERT_NE(play->Find(c), nullptr) << c;
+      ASSERT_NE(control(c), nullptr) << c;
     // Shown only in some levels, some modes or from some height: all on at once here.
-    for (const char* c : {"LandingGear", "ControllerButtons", "ProgressFrame"})
-      play->Find(c)->SetActive(true);
+    // The lesson's own logic would hand over to the next one: only its place matters here.
+    control("Tutorial/SpeedLesson")->GetComponent<game::SpeedTutorial>()->SetEnabled(false);
+    for (const char* c : {"Play", "Play/LandingGear", "Play/ControllerButtons", "Play/ProgressFrame", "Timer",
+                          "FireFight", "Tutorial", "Tutorial/SpeedLesson"})
+      control(c)->SetActive(true);
     Frames(1);
     std::vector<glm::vec4> rects;
     for (const char* c : controls) {
-      const glm::vec4 r = play->Find(c)->GetComponent<platform::ui::RectLayout>()->ScreenRect();
+      const glm::vec4 r = control(c)->GetComponent<platform::ui::RectLayout>()->ScreenRect();
       EXPECT_GE(r.x, 0) << c;
       EXPECT_GE(r.y, 0) << c;
       EXPECT_LE(r.x + r.z, s.pixels.x + 0.5f) << c;

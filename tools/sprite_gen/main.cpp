@@ -1,6 +1,6 @@
 // Draws the game's menu and reward pictures: skylark_sprite_gen TEXTURES_DIR
 //   TEXTURES_DIR/<name>.png for every sprite in sprites.cpp (reward and prize icons, jets from above,
-//   the menu's button, panel, star, padlock and wallet icons).
+//   the menu's button, panel, star, padlock and wallet icons, the in-level HUD's dial, icons and pad).
 // The output is the same on every run; the files are committed, so the game needs no build step.
 #include <cstdio>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include <stb_image_write.h>
 
+#include "hud.h"
 #include "jets.h"
 #include "shapes.h"
 
@@ -249,6 +250,8 @@ std::vector<SpriteDef> Sprites() {
       {"ui/fuel", 64, FuelIcon},
   };
   s.insert(s.end(), ui.begin(), ui.end());
+  const std::vector<SpriteDef> hud = HudSprites();
+  s.insert(s.end(), hud.begin(), hud.end());
   return s;
 }
 
