@@ -97,13 +97,14 @@ screenshot level_complete.png
 quit
 SCRIPT
 
-# The second (dusk) and third (storm) chapters' looks, a few seconds into their first levels.
+# The second (dusk) and third (storm) chapters' looks, ten seconds into their first levels: the
+# dusk level opens with a race start that hides the HUD for its first seconds.
 for look in "2:1 dusk" "3:1 storm"; do
   set -- $look
   run "$2" --level "$1" <<'SCRIPT'
 wait 8
 click HUD/Canvas/Briefing/ConfirmButton
-wait 4
+wait 10
 screenshot flight.png
 quit
 SCRIPT
