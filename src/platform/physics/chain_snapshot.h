@@ -20,7 +20,9 @@ class ChainSnapshot {
   void Take(const SceneObject& leaf);
   void Clear() { count_ = 0; }
   // True when the same objects hold bit-identical local values (a NaN compares equal to itself).
-  bool Matches(const SceneObject& leaf) const;
+  // From `body` up (when given) only the objects and their scales count: a collider riding a body
+  // keeps its place on the body however the body moves.
+  bool Matches(const SceneObject& leaf, const SceneObject* body = nullptr) const;
 
  private:
   static constexpr int kMaxDepth = 8;
@@ -31,7 +33,7 @@ class ChainSnapshot {
     glm::vec3 scale;
   };
   static Link Read(const SceneObject& object);
-  static bool Same(const Link& a, const Link& b);
+  static bool Same(const Link& a, const Link& b, bool placed);
 
   std::array<Link, kMaxDepth> links_{};
   int count_ = 0;  // 0: nothing recorded

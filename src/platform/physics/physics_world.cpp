@@ -800,7 +800,8 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     }
     Collider& c = *p.collider;
     const ShapeDescription desc = DescriptionOf(c);
-    if (p.still.Matches(c.Owner())) {
+    const bool child = p.role == Role::Child;
+    if (p.still.Matches(c.Owner(), child ? &p.body->rb->Owner() : nullptr)) {
       // Nothing on its chain moved: only its shape, trigger flag or layer can have changed.
       if (!desc.SameShape(p.desc) || c.isTrigger != (p.role == Role::Trigger)) {
         p.needsResolve = pendingResolve = true;
@@ -810,7 +811,6 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
       }
       continue;
     }
-    const bool child = p.role == Role::Child;
     HierarchyPose hp;
     if (p.role == Role::Trigger && p.body && p.body->walked && &c.Owner() == &p.body->rb->Owner()) {
       hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
@@ -831,9 +831,9 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     if (p.role == Role::Refused || p.role == Role::Wheel) continue;
     if (c.Owner().Layer() != p.rawLayer) UpdateFilter(p);
     const Pose& pose = child ? hp.relative : hp.world;
-    const bool stillStatic = !p.body && (p.role == Role::Static || p.role == Role::Trigger);
+    const bool rests = child || (!p.body && (p.role == Role::Static || p.role == Role::Trigger));
     if (pose.SamePlacement(p.pose)) {
-      if (stillStatic && pose.Finite()) p.still.Take(c.Owner());
+      if (rests && pose.Finite()) p.still.Take(c.Owner());
       continue;
     }
     if (!pose.Finite()) {
@@ -860,7 +860,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
         if (!p.body) WakeAround(o);
       });
     }
-    if (stillStatic) p.still.Take(c.Owner());
+    if (rests) p.still.Take(c.Owner());
   }
 }
 

@@ -56,7 +56,8 @@ struct ColliderProxy {
   glm::vec3 builtScale{1.0f};
   Pose pose;  // world pose (standalone) or pose relative to the body (child)
   std::size_t chain = 0;
-  // A static object's chain as of its last placement: while it matches, the object has not moved.
+  // The chain as of the last placement of a static collider or a body's child shape: while it
+  // matches, the collider has not moved (on its body).
   ChainSnapshot still;
   int layer = 0;     // the object's layer as used (0 when the object's is out of range)
   int rawLayer = 0;  // the object's layer as last seen

@@ -109,3 +109,35 @@ TEST_F(StaticMovesTest, ABodyRestingOnAStaticColliderFallsWhenItIsTakenAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StaticMovesTest, AShapeOnABodyFollowsBothTheBodyAndItsOwnMoves) {
+  SceneObject& craft = Object("Craft", glm::vec3(20.0f, 2.0f, 0.0f));
+  Body(craft, true);
+  Box(craft, glm::vec3(0.5f));  // keeps the body in the world with a shape of its own
+  SceneObject& wing = craft.CreateChild("Wing");
+  wing.GetTransform().localPosition = glm::vec3(3.0f, 0.0f, 0.0f);
+  auto* wingBox = Box(wing, glm::vec3(1.0f));
+  Steps(3);
+  auto hitAt = [&](float x) {
+    RaycastHit hit;
+    return Physics::Raycast(glm::vec3(x, 10.0f, 0.0f), glm::vec3(0, -1, 0), 20.0f, LayerMask::Everything(),
+                            hit)
+               ? hit.collider
+               : nullptr;
+  };
+  EXPECT_EQ(hitAt(23.0f), wingBox);
+  craft.GetTransform().localPosition.x = 30.0f;  // the body moves, the wing rides along
+  Steps(1);
+  EXPECT_EQ(hitAt(33.0f), wingBox);
+  wing.GetTransform().localPosition.x = -3.0f;  // the wing moves on the body
+  Steps(1);
+  EXPECT_EQ(hitAt(27.0f), wingBox);
+  EXPECT_EQ(hitAt(33.0f), nullptr);
+  craft.GetTransform().localScale = glm::vec3(2.0f);  // the body grows: the wing sits further out
+  Steps(1);
+  EXPECT_EQ(hitAt(24.0f), wingBox);
+}
+
+}  // namespace
