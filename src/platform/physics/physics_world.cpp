@@ -801,39 +801,60 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     Collider& c = *p.collider;
     const ShapeDescription desc = DescriptionOf(c);
     const bool child = p.role == Role::Child;
-    if (p.still.Matches(c.Owner(), child ? &p.body->rb->Owner() : nullptr)) {
-      // Nothing on its chain moved: only its shape, trigger flag or layer can have changed.
-      if (!desc.SameShape(p.desc) || c.isTrigger != (p.role == Role::Trigger)) {
+    const SceneObject* bodyObject = p.body ? &p.body->rb->Owner() : nullptr;
+    // A trigger riding a body is moved every step, from the body's pose and its place on the body.
+    const bool rider = p.role == Role::Trigger && p.body;
+    HierarchyPose hp;
+    bool walked = false;
+    if (p.role != Role::Refused && p.still.Matches(c.Owner(), bodyObject) && (!rider || p.body->walked)) {
+      // Nothing on its chain moved (on its body): only its shape, trigger flag or layer can have changed.
+      if (!desc.SameShape(p.desc) || (p.role != Role::Wheel && c.isTrigger != (p.role == Role::Trigger))) {
         p.needsResolve = pendingResolve = true;
         p.still.Clear();
-      } else if (c.Owner().Layer() != p.rawLayer) {
-        UpdateFilter(p);
+        continue;
       }
-      continue;
-    }
-    HierarchyPose hp;
-    if (p.role == Role::Trigger && p.body && p.body->walked && &c.Owner() == &p.body->rb->Owner()) {
-      hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
-      hp.chain = p.body->chain;
+      if (!rider) {
+        if (p.role != Role::Wheel && c.Owner().Layer() != p.rawLayer) UpdateFilter(p);
+        continue;
+      }
+      const Pose& on = p.body->written;
+      hp.world = Pose{on.position + on.rotation * p.onBody.position, on.rotation * p.onBody.rotation,
+                      p.onBody.scale};
     } else {
-      hp = detail::WalkPose(c.Owner(), child ? &p.body->rb->Owner() : nullptr);
+      walked = true;
+      if (rider && p.body->walked && &c.Owner() == bodyObject) {
+        hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
+        hp.relative = Pose{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), hp.world.scale};
+        hp.chain = p.body->chain;
+      } else {
+        hp = detail::WalkPose(c.Owner(), child || rider || p.role == Role::Wheel ? bodyObject : nullptr);
+      }
+      bool resolve =
+          hp.chain != p.chain || !desc.SameShape(p.desc) || !detail::SameBits(hp.world.scale, p.builtScale);
+      if (p.role == Role::Refused)
+        resolve = resolve || (p.refusedForPose && hp.world.Finite());
+      else if (p.role != Role::Wheel)
+        resolve = resolve || c.isTrigger != (p.role == Role::Trigger);
+      if (resolve) {
+        p.needsResolve = pendingResolve = true;
+        continue;
+      }
+      if (p.role == Role::Refused) continue;
+      if (p.role == Role::Wheel) {
+        if (hp.world.Finite()) p.still.Take(c.Owner());
+        continue;
+      }
     }
-    bool resolve =
-        hp.chain != p.chain || !desc.SameShape(p.desc) || !detail::SameBits(hp.world.scale, p.builtScale);
-    if (p.role == Role::Refused)
-      resolve = resolve || (p.refusedForPose && hp.world.Finite());
-    else if (p.role != Role::Wheel)
-      resolve = resolve || c.isTrigger != (p.role == Role::Trigger);
-    if (resolve) {
-      p.needsResolve = pendingResolve = true;
-      continue;
-    }
-    if (p.role == Role::Refused || p.role == Role::Wheel) continue;
     if (c.Owner().Layer() != p.rawLayer) UpdateFilter(p);
     const Pose& pose = child ? hp.relative : hp.world;
-    const bool rests = child || (!p.body && (p.role == Role::Static || p.role == Role::Trigger));
+    // Remembered once placed: a rider's place on its body, and what moves nothing unless it moves.
+    const auto remember = [&] {
+      if (!walked) return;
+      p.still.Take(c.Owner());
+      if (rider) p.onBody = hp.relative;
+    };
     if (pose.SamePlacement(p.pose)) {
-      if (rests && pose.Finite()) p.still.Take(c.Owner());
+      if (pose.Finite()) remember();
       continue;
     }
     if (!pose.Finite()) {
@@ -841,6 +862,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
         log::Error(detail::Where(c.Owner()) + ": " + KindName(desc.kind) +
                    ": position or rotation is not finite; the collider stays where it was");
       p.poseReported = true;
+      p.still.Clear();
       continue;
     }
     p.poseReported = false;
@@ -860,7 +882,7 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
         if (!p.body) WakeAround(o);
       });
     }
-    if (rests) p.still.Take(c.Owner());
+    remember();
   }
 }
 

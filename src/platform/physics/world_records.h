@@ -59,6 +59,7 @@ struct ColliderProxy {
   // The chain as of the last placement of a static collider or a body's child shape: while it
   // matches, the collider has not moved (on its body).
   ChainSnapshot still;
+  Pose onBody;       // a trigger riding a body: its pose relative to the body, as WalkPose gives it
   int layer = 0;     // the object's layer as used (0 when the object's is out of range)
   int rawLayer = 0;  // the object's layer as last seen
   int group = 0;

@@ -119,18 +119,29 @@ TEST_F(StaticMovesTest, AShapeOnABodyFollowsBothTheBodyAndItsOwnMoves) {
   SceneObject& wing = craft.CreateChild("Wing");
   wing.GetTransform().localPosition = glm::vec3(3.0f, 0.0f, 0.0f);
   auto* wingBox = Box(wing, glm::vec3(1.0f));
+  // A sensor riding the body further along z: rays that see triggers find it.
+  SceneObject& nose = craft.CreateChild("Nose");
+  nose.GetTransform().localPosition = glm::vec3(0.0f, 0.0f, 4.0f);
+  auto* noseBox = Box(nose, glm::vec3(1.0f), true);
   Steps(3);
-  auto hitAt = [&](float x) {
+  auto hitAt = [&](float x, float z = 0.0f) {
     RaycastHit hit;
-    return Physics::Raycast(glm::vec3(x, 10.0f, 0.0f), glm::vec3(0, -1, 0), 20.0f, LayerMask::Everything(),
-                            hit)
+    return Physics::Raycast(glm::vec3(x, 10.0f, z), glm::vec3(0, -1, 0), 20.0f, LayerMask::Everything(), hit,
+                            TriggerQuery::Collide)
                ? hit.collider
                : nullptr;
   };
+  EXPECT_EQ(hitAt(20.0f, 4.0f), noseBox);
   EXPECT_EQ(hitAt(23.0f), wingBox);
   craft.GetTransform().localPosition.x = 30.0f;  // the body moves, the wing rides along
   Steps(1);
   EXPECT_EQ(hitAt(33.0f), wingBox);
+  EXPECT_EQ(hitAt(30.0f, 4.0f), noseBox);
+  craft.GetTransform().SetEulerAngles(glm::vec3(0.0f, 90.0f, 0.0f));  // turning takes the sensor round
+  nose.GetTransform().localPosition.z = 5.0f;
+  Steps(1);
+  EXPECT_EQ(hitAt(35.0f, 0.0f), noseBox);
+  craft.GetTransform().SetEulerAngles(glm::vec3(0.0f));
   wing.GetTransform().localPosition.x = -3.0f;  // the wing moves on the body
   Steps(1);
   EXPECT_EQ(hitAt(27.0f), wingBox);
