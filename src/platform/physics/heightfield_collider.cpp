@@ -48,6 +48,7 @@ void HeightfieldCollider::OnEnable() {
     loadedHeightmap_ = heightmap;
     const std::filesystem::path file = ContentDirectory() / "textures" / heightmap;
     std::string fault;
+    bool fileFault = true;  // the picture itself, which a drawn terrain reading it reports as well
     int w = 0, h = 0, n = 0;
     if (stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1)) {
       if (w >= 2 && h >= 2 && std::isfinite(heightScale)) {
@@ -56,7 +57,8 @@ void HeightfieldCollider::OnEnable() {
           grid[i] = static_cast<float>(px[i]) / 65535.0f * heightScale;
         SetHeights(w, h, cellSize, std::move(grid));
       } else {
-        fault = "needs at least 2x2 pixels and a finite heightScale";
+        fileFault = w < 2 || h < 2;
+        fault = fileFault ? "needs at least 2x2 pixels" : "heightScale must be finite";
       }
       stbi_image_free(px);
     } else {
@@ -71,7 +73,7 @@ void HeightfieldCollider::OnEnable() {
       SetHeights(kFlatSamples, kFlatSamples, cellSize,
                  std::vector<float>(static_cast<std::size_t>(kFlatSamples) * kFlatSamples,
                                     std::isfinite(flat) ? flat : 0.0f));
-      if (!DrawnTerrainReports(Owner(), *this, heightmap))
+      if (!fileFault || !DrawnTerrainReports(Owner(), *this, heightmap))
         log::Error("heightfield " + file.string() + " on " + Owner().Name() + ": " + fault +
                    "; a flat ground at height 0 stands in");
     }
