@@ -1,6 +1,7 @@
 // The FlightTest scene with the player's jet and 10 more jets from the same template, all flown by
 // their controllers: the extra ones as AI craft whose stick the benchmark moves. Each iteration is one
-// frame of 0.02 s, so exactly one physics step plus the frame hooks (ground rays, effects, HUD). Counts
+// frame of 0.02 s: the physics steps the game sets (its HUD makes them 0.004 s, five a frame) plus the
+// frame hooks (ground rays, effects, HUD). Reports physics time per frame and per step, and counts
 // heap allocations per frame (operator new and Bullet's allocator) once the scene has settled.
 
 #include <cmath>
@@ -91,6 +92,9 @@ void BM_FlightFrame(benchmark::State& state) {
   // A few seconds of flight: every tween, trail and contact buffer has its size.
   const FrameRun run = MeasureFrames(
       state, 500, [&] { scene.Frame(); }, &scene.world);
+  const int steps = scene.world.LastFrameTimings().physicsSteps;
+  state.counters["steps_per_frame"] = steps;
+  if (steps > 0) state.counters["physics_us_per_step"] = state.counters["physics_us"].value / steps;
   int alive = 0;
   for (Jet* jet : scene.ai)
     alive += jet->planeIsDead ? 0 : 1;

@@ -98,8 +98,9 @@ TEST_F(WorldGround, TheMissionAirspaceStaysFlatAndTheDrawnGroundMatchesTheCollid
   EXPECT_LT(lowest, -20.0f);   // sea bed
 }
 
-// A broken ground file: one error line that names it, the ground stays as it was, nothing crashes.
-TEST_F(WorldGround, BrokenGroundFilesAreReportedAndLeaveTheGroundAsItWas) {
+// A broken ground file: one error line that names it, the drawn terrain and the collider both turn
+// into a flat ground at world height 0, nothing crashes.
+TEST_F(WorldGround, BrokenGroundFilesAreReportedOnceAndLeaveAFlatGround) {
   const std::filesystem::path dir = dataDir / "content";
   std::filesystem::create_directories(dir / "textures");
   std::ofstream(dir / "textures" / "junk.png") << "not a picture";
@@ -113,21 +114,30 @@ TEST_F(WorldGround, BrokenGroundFilesAreReportedAndLeaveTheGroundAsItWas) {
     SCOPED_TRACE(c.file);
     platform::log::Capture capture;
     platform::SceneObject& obj = scene.CreateObject("Broken");
+    // Far from the island the fixture loads, so only this ground is under the rays.
+    obj.GetTransform().localPosition = glm::vec3(20000.0f, -64.0f, 20000.0f);
     obj.SetActive(false);
     auto* t = obj.AddComponent<platform::render::Terrain>();
+    t->size = glm::vec3(200.0f, 1000.0f, 200.0f);
     auto* collider = obj.AddComponent<platform::physics::HeightfieldCollider>();
     collider->SetHeights(2, 2, 1.0f, {1, 2, 3, 4});
-    const std::vector<float> before = t->Heights();
     t->heightmap = c.file;
-    t->splatmap = c.file;
     collider->heightmap = c.file;
     obj.SetActive(true);
     Frames(1);
-    EXPECT_EQ(capture.Count(platform::log::Level::Error), 3);
-    for (const auto& line : capture.Lines())
-      EXPECT_NE(line.text.find(c.says), std::string::npos) << line.text;
-    EXPECT_EQ(t->Heights(), before);
-    EXPECT_EQ(collider->heights, (std::vector<float>{1, 2, 3, 4}));
+    ASSERT_EQ(capture.Count(platform::log::Level::Error), 1) << "one line for the file both read";
+    EXPECT_NE(capture.Lines()[0].text.find(c.says), std::string::npos) << capture.Lines()[0].text;
+    EXPECT_NE(capture.Lines()[0].text.find("flat"), std::string::npos) << capture.Lines()[0].text;
+    for (const glm::vec2 at :
+         {glm::vec2(20100.0f, 20100.0f), glm::vec2(20010.0f, 20180.0f), glm::vec2(20195.0f, 20005.0f)}) {
+      EXPECT_NEAR(t->SampleHeight(at.x, at.y), 0.0f, 1e-3f);
+      platform::physics::RaycastHit hit;
+      ASSERT_TRUE(platform::physics::Physics::Raycast(glm::vec3(at.x, 100.0f, at.y), glm::vec3(0, -1, 0),
+                                                      500.0f, platform::physics::LayerMask::Everything(),
+                                                      hit));
+      EXPECT_EQ(hit.collider, collider);
+      EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    }
     platform::World::Current().Destroy(obj);
     Frames(1);
   }

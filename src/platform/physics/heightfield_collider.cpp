@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/data/reflection.h"
 #include "platform/data/scene_loader.h"
 
 namespace platform::physics {
@@ -21,10 +22,33 @@ void HeightfieldCollider::SetHeights(int newSamplesX, int newSamplesZ, float new
   ++revision_;
 }
 
+namespace {
+
+// Samples a side of the flat stand-in ground: at the island's 32 m cells, 8 km across.
+constexpr int kFlatSamples = 257;
+
+// Whether an enabled sibling that draws this object's terrain reads the same heightmap: it reports
+// the broken file itself, so the player's log gets one line for it, not one per reader. Found through
+// reflection so that physics does not depend on the renderer.
+bool DrawnTerrainReports(const SceneObject& owner, const Component& self, const std::string& heightmap) {
+  for (const auto& comp : owner.Components()) {
+    if (comp.get() == &self || !comp->Enabled() || !comp->Type() || comp->Type()->name != "Terrain") continue;
+    const FieldInfo* field = comp->Type()->FindField("heightmap");
+    if (!field || !field->get) continue;
+    const Json value = field->get(*comp);
+    if (value.is_string() && value.get<std::string>() == heightmap) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void HeightfieldCollider::OnEnable() {
   if (!heightmap.empty() && heightmap != loadedHeightmap_) {
     loadedHeightmap_ = heightmap;
     const std::filesystem::path file = ContentDirectory() / "textures" / heightmap;
+    std::string fault;
+    bool fileFault = true;  // the picture itself, which a drawn terrain reading it reports as well
     int w = 0, h = 0, n = 0;
     if (stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1)) {
       if (w >= 2 && h >= 2 && std::isfinite(heightScale)) {
@@ -33,14 +57,25 @@ void HeightfieldCollider::OnEnable() {
           grid[i] = static_cast<float>(px[i]) / 65535.0f * heightScale;
         SetHeights(w, h, cellSize, std::move(grid));
       } else {
-        log::Error("heightfield " + file.string() + " on " + Owner().Name() +
-                   ": needs at least 2x2 pixels and a finite heightScale; heights unchanged");
+        fileFault = w < 2 || h < 2;
+        fault = fileFault ? "needs at least 2x2 pixels" : "heightScale must be finite";
       }
       stbi_image_free(px);
     } else {
-      log::Error("heightfield " + file.string() + " on " + Owner().Name() + ": " +
-                 (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
-                 "; heights unchanged");
+      fault = std::filesystem::exists(file) ? stbi_failure_reason() : "no such file";
+    }
+    if (!fault.empty()) {
+      // A flat ground at world height 0 (as near as the grid's origin allows) in place of the
+      // island, so that the world stays flyable and matches the drawn terrain's stand-in.
+      const float scaleY = GetTransform().LossyScale().y;
+      const float flat =
+          scaleY != 0.0f && std::isfinite(scaleY) ? -GetTransform().Position().y / scaleY : 0.0f;
+      SetHeights(kFlatSamples, kFlatSamples, cellSize,
+                 std::vector<float>(static_cast<std::size_t>(kFlatSamples) * kFlatSamples,
+                                    std::isfinite(flat) ? flat : 0.0f));
+      if (!fileFault || !DrawnTerrainReports(Owner(), *this, heightmap))
+        log::Error("heightfield " + file.string() + " on " + Owner().Name() + ": " + fault +
+                   "; a flat ground at height 0 stands in");
     }
   }
   Collider::OnEnable();

@@ -17,7 +17,8 @@ class HeightfieldCollider : public Collider {
   float cellSize = 1.0f;       // metres between neighbouring samples
   std::vector<float> heights;  // metres, row-major: heights[z * samplesX + x]
   // A square grey PNG below content/textures to read the grid from when enabled (rows along z), so
-  // the collider and the drawn terrain share one file; empty: `heights` as given.
+  // the collider and the drawn terrain share one file; empty: `heights` as given. A file missing or
+  // not a usable picture gives one error line and a flat grid at world height 0 in its place.
   std::string heightmap;
   float heightScale = 1.0f;  // metres a white heightmap pixel stands above a black one
 

@@ -199,7 +199,8 @@ void PhysicsWorld::Impl::ReserveBulletBuffers() {
 PhysicsWorld::Impl::~Impl() {
   // Bullet's world touches its objects when it goes, so take them out first.
   for (auto& p : proxies) {
-    if (p->object) dynamics->removeCollisionObject(p->object.get());
+    detail::ForEachPiece(
+        *p, [&](btCollisionObject& o, const glm::vec3&) { dynamics->removeCollisionObject(&o); });
     ProxyOf(*p->collider) = nullptr;
   }
   for (auto& b : bodies) {
@@ -234,47 +235,52 @@ void PhysicsWorld::Impl::ParkCollider(Collider& c) {
 
 void PhysicsWorld::Impl::Park(ColliderProxy& p) {
   p.parked = true;
+  p.still.Clear();
   p.needsResolve = false;
   if (!p.object || p.dormant || (p.role != Role::Static && p.role != Role::Trigger)) {
     if (!p.dormant) Detach(p);
     return;
   }
   contacts.Forget(&p);
-  WakeAround(*p.object);
-  btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
-  broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(handle, dispatcher.get());
-  // No group and no mask: the pair filter and every query pass it by.
-  handle->m_collisionFilterGroup = 0;
-  handle->m_collisionFilterMask = 0;
-  p.object->forceActivationState(DISABLE_SIMULATION);
+  detail::ForEachPiece(p, [&](btCollisionObject& o, const glm::vec3&) {
+    WakeAround(o);
+    btBroadphaseProxy* handle = o.getBroadphaseHandle();
+    broadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(handle, dispatcher.get());
+    // No group and no mask: the pair filter and every query pass it by.
+    handle->m_collisionFilterGroup = 0;
+    handle->m_collisionFilterMask = 0;
+    o.forceActivationState(DISABLE_SIMULATION);
+  });
   p.dormant = true;
   p.serial = 0;
 }
 
 void PhysicsWorld::Impl::Revive(ColliderProxy& p, const HierarchyPose& hp) {
-  btCollisionObject& o = *p.object;
   p.dormant = false;
   p.serial = nextSerial++;
   p.layer = CheckedLayer(p);
   p.group = LayerBit(p.layer);
   p.mask = LayerMaskBits(p.layer);
-  btBroadphaseProxy* handle = o.getBroadphaseHandle();
-  handle->m_collisionFilterGroup = p.group;
-  handle->m_collisionFilterMask = p.mask;
-  o.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  if (!hp.world.SamePlacement(p.pose)) {
-    p.pose = hp.world;
-    o.setWorldTransform(ToBt(p.pose, p.built->offset));
-    o.setInterpolationWorldTransform(o.getWorldTransform());
-    dynamics->updateSingleAabb(&o);
-  }
-  btVector3 lo, hi;
-  broadphase->getAabb(handle, lo, hi);
-  PairWithCallback find;
-  find.self = handle;
-  find.pairs = broadphase->getOverlappingPairCache();
-  QueryBox(lo, hi, find);
-  WakeAround(o);
+  const bool moved = !hp.world.SamePlacement(p.pose);
+  if (moved) p.pose = hp.world;
+  detail::ForEachPiece(p, [&](btCollisionObject& o, const glm::vec3& offset) {
+    btBroadphaseProxy* handle = o.getBroadphaseHandle();
+    handle->m_collisionFilterGroup = p.group;
+    handle->m_collisionFilterMask = p.mask;
+    o.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (moved) {
+      o.setWorldTransform(ToBt(p.pose, offset));
+      o.setInterpolationWorldTransform(o.getWorldTransform());
+      dynamics->updateSingleAabb(&o);
+    }
+    btVector3 lo, hi;
+    broadphase->getAabb(handle, lo, hi);
+    PairWithCallback find;
+    find.self = handle;
+    find.pairs = broadphase->getOverlappingPairCache();
+    QueryBox(lo, hi, find);
+    WakeAround(o);
+  });
 }
 
 void PhysicsWorld::Impl::PrebuildNewScenes() {
@@ -433,6 +439,7 @@ void PhysicsWorld::Impl::ResolvePending() {
 
 void PhysicsWorld::Impl::Resolve(ColliderProxy& p) {
   p.needsResolve = false;
+  p.still.Clear();
   Collider& c = *p.collider;
   const ShapeDescription desc = DescriptionOf(c);
   const bool fixedShape = desc.kind == ShapeKind::Mesh || desc.kind == ShapeKind::Heightfield;
@@ -442,8 +449,11 @@ void PhysicsWorld::Impl::Resolve(ColliderProxy& p) {
                     : body                        ? Role::Child
                                                   : Role::Static;
   const HierarchyPose hp = detail::WalkPose(c.Owner(), body ? &body->rb->Owner() : nullptr);
+  // Re-parenting lands here too: an object that moved with it is placed afresh, not left behind.
+  const Pose& pose = want == Role::Child ? hp.relative : hp.world;
+  const bool samePlace = p.role == Role::Wheel || p.dormant || pose.SamePlacement(p.pose);
   if (p.role == want && p.body == body && desc.SameShape(p.desc) &&
-      detail::SameBits(hp.world.scale, p.builtScale) && (!p.dormant || hp.world.Finite())) {
+      detail::SameBits(hp.world.scale, p.builtScale) && (!p.dormant || hp.world.Finite()) && samePlace) {
     p.chain = hp.chain;
     if (p.dormant) Revive(p, hp);
     return;
@@ -502,32 +512,40 @@ void PhysicsWorld::Impl::Attach(ColliderProxy& p, BodyRecord* body, Role role, c
   }
 
   p.role = role;
-  p.object = std::make_unique<btCollisionObject>();
-  btCollisionObject& o = *p.object;
-  o.setCollisionShape(p.built->shape.get());
-  o.setWorldTransform(ToBt(pose, p.built->offset));
-  o.setInterpolationWorldTransform(o.getWorldTransform());
   p.tag = ObjectTag{body, &p};
-  o.setUserPointer(&p.tag);
+  p.object = std::make_unique<btCollisionObject>();
+  p.object->setCollisionShape(p.built->shape.get());
+  p.tileObjects.clear();
+  for (detail::BuiltTile& tile : p.built->tiles) {
+    p.tileObjects.push_back(std::make_unique<btCollisionObject>());
+    p.tileObjects.back()->setCollisionShape(tile.shape.get());
+  }
   int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  o.setCollisionFlags(flags);
-  // Objects that follow a body are moved every step; static ones rest until we move them.
-  o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  dynamics->addCollisionObject(&o, p.group, p.mask);
-  WakeAround(o);
+  detail::ForEachPiece(p, [&](btCollisionObject& o, const glm::vec3& offset) {
+    o.setWorldTransform(ToBt(pose, offset));
+    o.setInterpolationWorldTransform(o.getWorldTransform());
+    o.setUserPointer(&p.tag);
+    o.setCollisionFlags(flags);
+    // Objects that follow a body are moved every step; static ones rest until we move them.
+    o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    dynamics->addCollisionObject(&o, p.group, p.mask);
+    WakeAround(o);
+  });
 }
 
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
   contacts.Forget(&p);
+  p.still.Clear();
   switch (p.role) {
     case Role::Static:
     case Role::Trigger:
-      if (p.object) {
-        if (!p.dormant) WakeAround(*p.object);
-        dynamics->removeCollisionObject(p.object.get());
-      }
+      detail::ForEachPiece(p, [&](btCollisionObject& o, const glm::vec3&) {
+        if (!p.dormant) WakeAround(o);
+        dynamics->removeCollisionObject(&o);
+      });
       p.object.reset();
+      p.tileObjects.clear();
       break;
     case Role::Child:
       if (p.body && p.built) {
@@ -692,8 +710,10 @@ void PhysicsWorld::Impl::ReAdd(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::ReAdd(ColliderProxy& p) {
-  dynamics->removeCollisionObject(p.object.get());
-  dynamics->addCollisionObject(p.object.get(), p.group, p.mask);
+  detail::ForEachPiece(p, [&](btCollisionObject& o, const glm::vec3&) {
+    dynamics->removeCollisionObject(&o);
+    dynamics->addCollisionObject(&o, p.group, p.mask);
+  });
 }
 
 void PhysicsWorld::Impl::UpdateBodyFilter(BodyRecord& b) {
@@ -781,32 +801,68 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
     Collider& c = *p.collider;
     const ShapeDescription desc = DescriptionOf(c);
     const bool child = p.role == Role::Child;
+    const SceneObject* bodyObject = p.body ? &p.body->rb->Owner() : nullptr;
+    // A trigger riding a body is moved every step, from the body's pose and its place on the body.
+    const bool rider = p.role == Role::Trigger && p.body;
     HierarchyPose hp;
-    if (p.role == Role::Trigger && p.body && p.body->walked && &c.Owner() == &p.body->rb->Owner()) {
-      hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
-      hp.chain = p.body->chain;
+    bool walked = false;
+    if (p.role != Role::Refused && p.still.Matches(c.Owner(), bodyObject) && (!rider || p.body->walked)) {
+      // Nothing on its chain moved (on its body): only its shape, trigger flag or layer can have changed.
+      if (!desc.SameShape(p.desc) || (p.role != Role::Wheel && c.isTrigger != (p.role == Role::Trigger))) {
+        p.needsResolve = pendingResolve = true;
+        p.still.Clear();
+        continue;
+      }
+      if (!rider) {
+        if (p.role != Role::Wheel && c.Owner().Layer() != p.rawLayer) UpdateFilter(p);
+        continue;
+      }
+      const Pose& on = p.body->written;
+      hp.world = Pose{on.position + on.rotation * p.onBody.position, on.rotation * p.onBody.rotation,
+                      p.onBody.scale};
     } else {
-      hp = detail::WalkPose(c.Owner(), child ? &p.body->rb->Owner() : nullptr);
+      walked = true;
+      if (rider && p.body->walked && &c.Owner() == bodyObject) {
+        hp.world = p.body->written;  // a sensor on its own body's object: that body was just walked
+        hp.relative = Pose{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), hp.world.scale};
+        hp.chain = p.body->chain;
+      } else {
+        hp = detail::WalkPose(c.Owner(), child || rider || p.role == Role::Wheel ? bodyObject : nullptr);
+      }
+      bool resolve =
+          hp.chain != p.chain || !desc.SameShape(p.desc) || !detail::SameBits(hp.world.scale, p.builtScale);
+      if (p.role == Role::Refused)
+        resolve = resolve || (p.refusedForPose && hp.world.Finite());
+      else if (p.role != Role::Wheel)
+        resolve = resolve || c.isTrigger != (p.role == Role::Trigger);
+      if (resolve) {
+        p.needsResolve = pendingResolve = true;
+        continue;
+      }
+      if (p.role == Role::Refused) continue;
+      if (p.role == Role::Wheel) {
+        if (hp.world.Finite()) p.still.Take(c.Owner());
+        continue;
+      }
     }
-    bool resolve =
-        hp.chain != p.chain || !desc.SameShape(p.desc) || !detail::SameBits(hp.world.scale, p.builtScale);
-    if (p.role == Role::Refused)
-      resolve = resolve || (p.refusedForPose && hp.world.Finite());
-    else if (p.role != Role::Wheel)
-      resolve = resolve || c.isTrigger != (p.role == Role::Trigger);
-    if (resolve) {
-      p.needsResolve = pendingResolve = true;
-      continue;
-    }
-    if (p.role == Role::Refused || p.role == Role::Wheel) continue;
     if (c.Owner().Layer() != p.rawLayer) UpdateFilter(p);
     const Pose& pose = child ? hp.relative : hp.world;
-    if (pose.SamePlacement(p.pose)) continue;
+    // Remembered once placed: a rider's place on its body, and what moves nothing unless it moves.
+    const auto remember = [&] {
+      if (!walked) return;
+      p.still.Take(c.Owner());
+      if (rider) p.onBody = hp.relative;
+    };
+    if (pose.SamePlacement(p.pose)) {
+      if (pose.Finite()) remember();
+      continue;
+    }
     if (!pose.Finite()) {
       if (!p.poseReported)
         log::Error(detail::Where(c.Owner()) + ": " + KindName(desc.kind) +
                    ": position or rotation is not finite; the collider stays where it was");
       p.poseReported = true;
+      p.still.Clear();
       continue;
     }
     p.poseReported = false;
@@ -818,12 +874,15 @@ void PhysicsWorld::Impl::SyncColliders(bool stepping) {
       b.body->activate(true);
       if (!stepping && b.inWorld) dynamics->updateSingleAabb(b.body.get());
     } else {
-      if (!p.body) WakeAround(*p.object);  // bodies resting on it at the old place
-      p.object->setWorldTransform(ToBt(pose, p.built->offset));
-      // Bullet refreshes the bounds of objects following a body during the step; ours it does not.
-      if (!p.body || !stepping) dynamics->updateSingleAabb(p.object.get());
-      if (!p.body) WakeAround(*p.object);
+      detail::ForEachPiece(p, [&](btCollisionObject& o, const glm::vec3& offset) {
+        if (!p.body) WakeAround(o);  // bodies resting on it at the old place
+        o.setWorldTransform(ToBt(pose, offset));
+        // Bullet refreshes the bounds of objects following a body during the step; ours it does not.
+        if (!p.body || !stepping) dynamics->updateSingleAabb(&o);
+        if (!p.body) WakeAround(o);
+      });
     }
+    remember();
   }
 }
 

@@ -62,6 +62,8 @@ struct PhysicsWorld::Impl {
   // The step.
   void Step(float dt);
   void SimulateWheels(float dt);
+  void PlaceWheel(detail::ColliderProxy& p, detail::WheelProbe& probe);
+  void FindWheelGround(detail::BodyRecord& b);
   void ProbeWheel(detail::ColliderProxy& p, detail::WheelProbe& probe);
   void PushWheel(detail::ColliderProxy& p, detail::WheelProbe& probe, float dt);
   void SweepFastBodies();
@@ -71,6 +73,9 @@ struct PhysicsWorld::Impl {
   void Dispatch(const detail::ContactEvent& e);
   Collider* LiveCollider(ObjectId id, std::uint64_t serial) const;
 
+  // Whether a ray on `layers` may hit the object with this tag (its bounds aside).
+  static bool RayMayHit(const detail::ObjectTag* tag, std::uint32_t layers, bool triggers,
+                        const detail::BodyRecord* exclude);
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layers,
                bool triggers, const detail::BodyRecord* exclude, RaycastHit& hit);
 

@@ -29,12 +29,9 @@ class RayCallback : public btCollisionWorld::RayResultCallback {
       : layers_(layers), triggers_(triggers), exclude_(exclude) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const ObjectTag* tag = detail::TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!tag || (exclude_ && tag->body == exclude_)) return false;
-    if (tag->proxy && tag->proxy->dormant) return false;
-    if (tag->proxy)
-      return (triggers_ || tag->proxy->role != Role::Trigger) && OnLayers(layers_, tag->proxy->layer);
-    return tag->body && (static_cast<std::uint32_t>(tag->body->group) & layers_) != 0;
+    return PhysicsWorld::Impl::RayMayHit(
+        detail::TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layers_, triggers_,
+        exclude_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -79,6 +76,15 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
 };
 
 }  // namespace
+
+bool PhysicsWorld::Impl::RayMayHit(const ObjectTag* tag, std::uint32_t layers, bool triggers,
+                                   const BodyRecord* exclude) {
+  if (!tag || (exclude && tag->body == exclude)) return false;
+  if (tag->proxy && tag->proxy->dormant) return false;
+  if (tag->proxy)
+    return (triggers || tag->proxy->role != Role::Trigger) && OnLayers(layers, tag->proxy->layer);
+  return tag->body && (static_cast<std::uint32_t>(tag->body->group) & layers) != 0;
+}
 
 void PhysicsWorld::Impl::SweepFastBodies() {
   for (auto& bp : bodies) {

@@ -112,22 +112,44 @@ std::string BuildHeightfield(const ShapeDescription& s, const glm::vec3& scale, 
   if (heights.size() != expected)
     return "expected " + std::to_string(expected) + " heights (" + std::to_string(s.samplesX) + " x " +
            std::to_string(s.samplesZ) + "), got " + std::to_string(heights.size());
-  float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
-  for (std::size_t i = 0; i < heights.size(); ++i) {
+  for (std::size_t i = 0; i < heights.size(); ++i)
     if (!std::isfinite(heights[i])) return "height " + std::to_string(i) + " is not finite";
-    lo = std::min(lo, heights[i]);
-    hi = std::max(hi, heights[i]);
-  }
-  out.heightData = heights;
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(s.samplesX, s.samplesZ, out.heightData.data(), lo,
-                                                           hi, 1, false);
   const glm::vec3 a = glm::abs(scale);
-  shape->setLocalScaling(btVector3(s.cellSize * a.x, a.y, s.cellSize * a.z));
-  out.shape = std::move(shape);
-  // Bullet centres the grid on its bounding box; our grid starts at the object's origin.
-  const glm::vec3 centre(0.5f * static_cast<float>(s.samplesX - 1) * s.cellSize, 0.5f * (lo + hi),
-                         0.5f * static_cast<float>(s.samplesZ - 1) * s.cellSize);
-  out.offset = centre * a;
+  const int cellsX = s.samplesX - 1, cellsZ = s.samplesZ - 1;
+  for (int z0 = 0; z0 < cellsZ; z0 += kHeightfieldTileCells) {
+    for (int x0 = 0; x0 < cellsX; x0 += kHeightfieldTileCells) {
+      // Neighbouring tiles share their edge samples, so the surface has no seam.
+      const int w = std::min(kHeightfieldTileCells, cellsX - x0) + 1;
+      const int l = std::min(kHeightfieldTileCells, cellsZ - z0) + 1;
+      const bool first = x0 == 0 && z0 == 0;
+      BuiltTile tile;
+      std::vector<float>& data = first ? out.heightData : tile.heightData;
+      data.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(l));
+      float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+      for (int z = 0; z < l; ++z)
+        for (int x = 0; x < w; ++x) {
+          const float h = heights[static_cast<std::size_t>(z0 + z) * static_cast<std::size_t>(s.samplesX) +
+                                  static_cast<std::size_t>(x0 + x)];
+          data[static_cast<std::size_t>(z * w + x)] = h;
+          lo = std::min(lo, h);
+          hi = std::max(hi, h);
+        }
+      auto shape = std::make_unique<btHeightfieldTerrainShape>(w, l, data.data(), lo, hi, 1, false);
+      shape->setLocalScaling(btVector3(s.cellSize * a.x, a.y, s.cellSize * a.z));
+      // Bullet centres a grid on its bounding box; ours starts at the object's origin.
+      const glm::vec3 centre((static_cast<float>(x0) + 0.5f * static_cast<float>(w - 1)) * s.cellSize,
+                             0.5f * (lo + hi),
+                             (static_cast<float>(z0) + 0.5f * static_cast<float>(l - 1)) * s.cellSize);
+      if (first) {
+        out.shape = std::move(shape);
+        out.offset = centre * a;
+      } else {
+        tile.shape = std::move(shape);
+        tile.offset = centre * a;
+        out.tiles.push_back(std::move(tile));
+      }
+    }
+  }
   return {};
 }
 

@@ -27,9 +27,17 @@ float Clamp(float v, float limit) {
 
 void PhysicsWorld::Impl::SimulateWheels(float dt) {
   if (wheels.empty()) return;
-  for (auto& b : bodies)
+  for (auto& b : bodies) {
     b->groundedWheels = 0;
+    b->wheelBox = false;
+    b->wheelLayers = 0;
+  }
   probes.resize(wheels.size());
+  for (std::size_t i = 0; i < wheels.size(); ++i)
+    PlaceWheel(*wheels[i], probes[i]);
+  // A craft in the air has nothing under its wheels: one box query per body then spares every ray.
+  for (auto& b : bodies)
+    if (b->wheelBox) FindWheelGround(*b);
   // Every ray first, so each wheel knows how many share its body's load.
   for (std::size_t i = 0; i < wheels.size(); ++i)
     ProbeWheel(*wheels[i], probes[i]);
@@ -41,7 +49,7 @@ void PhysicsWorld::Impl::SimulateWheels(float dt) {
     PushWheel(*wheels[i], probes[i], dt);
 }
 
-void PhysicsWorld::Impl::ProbeWheel(ColliderProxy& p, WheelProbe& probe) {
+void PhysicsWorld::Impl::PlaceWheel(ColliderProxy& p, WheelProbe& probe) {
   auto& w = static_cast<WheelCollider&>(*p.collider);
   probe = WheelProbe{};
   const detail::HierarchyPose hp = detail::WalkPose(w.Owner(), nullptr);
@@ -57,14 +65,58 @@ void PhysicsWorld::Impl::ProbeWheel(ColliderProxy& p, WheelProbe& probe) {
     return;
   }
   p.poseReported = false;
+  probe.posed = true;
   probe.up = hp.world.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
   probe.forward = hp.world.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   probe.top = hp.world.position + hp.world.rotation * (hp.world.scale * w.center);
-  const float length = travel + probe.radius;
+  probe.reach = travel + probe.radius;
+  if (!p.body) return;
+  BodyRecord& b = *p.body;
+  const btVector3 top = ToBt(probe.top), bottom = ToBt(probe.top - probe.up * probe.reach);
+  btVector3 lo = top, hi = top;
+  lo.setMin(bottom);
+  hi.setMax(bottom);
+  if (b.wheelBox) {
+    lo.setMin(b.wheelLo);
+    hi.setMax(b.wheelHi);
+  }
+  b.wheelLo = lo;
+  b.wheelHi = hi;
+  b.wheelBox = true;
+  b.wheelLayers |= Layers::CollisionMask(p.layer);
+}
+
+namespace {
+
+// Stops at the first object a wheel ray of the body may hit.
+struct WheelGroundCallback : btBroadphaseAabbCallback {
+  const BodyRecord* body = nullptr;
+  std::uint32_t layers = 0;
+  bool found = false;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!found)
+      found = PhysicsWorld::Impl::RayMayHit(
+          detail::TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), layers, false, body);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::FindWheelGround(BodyRecord& b) {
+  WheelGroundCallback ground;
+  ground.body = &b;
+  ground.layers = b.wheelLayers;
+  QueryBox(b.wheelLo, b.wheelHi, ground);
+  b.wheelGround = ground.found;
+}
+
+void PhysicsWorld::Impl::ProbeWheel(ColliderProxy& p, WheelProbe& probe) {
+  if (!probe.posed || (p.body && !p.body->wheelGround)) return;
   RaycastHit ray;
-  if (!Raycast(probe.top, -probe.up, length, Layers::CollisionMask(p.layer), false, p.body, ray)) return;
+  if (!Raycast(probe.top, -probe.up, probe.reach, Layers::CollisionMask(p.layer), false, p.body, ray)) return;
   probe.grounded = true;
-  probe.compression = length - ray.distance;
+  probe.compression = probe.reach - ray.distance;
   probe.hit.point = ray.point;
   probe.hit.normal = ray.normal;
   probe.hit.collider = ray.collider;

@@ -8,6 +8,7 @@
 
 #include "platform/core/object.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/chain_snapshot.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_description.h"
 #include "platform/physics/shape_factory.h"
@@ -48,11 +49,17 @@ struct ColliderProxy {
   int childIndex = -1;
   std::unique_ptr<BuiltShape> built;
   std::unique_ptr<btCollisionObject> object;  // Static and Trigger roles
+  // A heightfield's further tiles (built->tiles), each an object of its own placed like `object`.
+  std::vector<std::unique_ptr<btCollisionObject>> tileObjects;
   ObjectTag tag;
   ShapeDescription desc;  // as last placed
   glm::vec3 builtScale{1.0f};
   Pose pose;  // world pose (standalone) or pose relative to the body (child)
   std::size_t chain = 0;
+  // The chain as of the last placement of a static collider or a body's child shape: while it
+  // matches, the collider has not moved (on its body).
+  ChainSnapshot still;
+  Pose onBody;       // a trigger riding a body: its pose relative to the body, as WalkPose gives it
   int layer = 0;     // the object's layer as used (0 when the object's is out of range)
   int rawLayer = 0;  // the object's layer as last seen
   int group = 0;
@@ -105,6 +112,12 @@ struct BodyRecord {
   std::size_t chain = 0;
   bool walked = false;
   int groundedWheels = 0;
+  // This step's box around all the body's wheel rays, and whether anything they may hit is inside.
+  bool wheelBox = false;
+  btVector3 wheelLo{0, 0, 0};
+  btVector3 wheelHi{0, 0, 0};
+  std::uint32_t wheelLayers = 0;
+  bool wheelGround = true;
   // Velocities before the wheels push, so that each wheel takes its share of one correction.
   btVector3 wheelLinear{0, 0, 0};
   btVector3 wheelAngular{0, 0, 0};
@@ -121,8 +134,19 @@ struct WheelProbe {
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   float radius = 0.0f;
   float compression = 0.0f;
+  float reach = 0.0f;  // metres the ray goes down from `top`
+  bool posed = false;  // the pose and sizes are usable, so the ray is cast
   WheelHit hit;
 };
+
+// Calls f(object, offset) for a standalone collider's Bullet object and each of its further tiles.
+template <class F>
+void ForEachPiece(ColliderProxy& p, F&& f) {
+  if (!p.object) return;
+  f(*p.object, p.built->offset);
+  for (std::size_t i = 0; i < p.tileObjects.size(); ++i)
+    f(*p.tileObjects[i], p.built->tiles[i].offset);
+}
 
 // m/s and rad/s in world space: Bullet's, or the last move's for a kinematic body outside its world.
 inline glm::vec3 LinearVelocity(const BodyRecord& b) {

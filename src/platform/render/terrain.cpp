@@ -67,20 +67,26 @@ bool Terrain::SetHeights(int resolution, std::vector<float> heights) {
   return true;
 }
 
-bool Terrain::LoadHeightmap(const std::filesystem::path& file) {
+bool Terrain::LoadHeightmap(const std::filesystem::path& file, bool flatOnFault) {
+  const auto refuse = [&](const std::string& fault) {
+    log::Error("terrain heightmap " + file.string() + ": " + fault +
+               (flatOnFault ? "; a flat ground at height 0 stands in" : "; heights unchanged"));
+    if (flatOnFault) {
+      // Flyable and in step with the physics ground, which goes flat at world height 0 as well.
+      constexpr int kFlat = 33;
+      const float y = Owner().GetTransform().Position().y;
+      const float h = size.y > 0.0f && std::isfinite(y) ? std::clamp(-y / size.y, 0.0f, 1.0f) : 0.0f;
+      SetHeights(kFlat, std::vector<float>(static_cast<std::size_t>(kFlat) * kFlat, h));
+    }
+    return false;
+  };
   int w = 0, h = 0, n = 0;
   stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1);
-  if (!px) {
-    log::Error("terrain heightmap " + file.string() + ": " +
-               (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
-               "; heights unchanged");
-    return false;
-  }
+  if (!px) return refuse(std::filesystem::exists(file) ? stbi_failure_reason() : "no such file");
   if (w != h || !ValidResolution(w)) {
     stbi_image_free(px);
-    log::Error("terrain heightmap " + file.string() + ": must be square with 2^n+1 pixels a side, is " +
-               std::to_string(w) + "x" + std::to_string(h) + "; heights unchanged");
-    return false;
+    return refuse("must be square with 2^n+1 pixels a side, is " + std::to_string(w) + "x" +
+                  std::to_string(h));
   }
   std::vector<float> heights(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < heights.size(); ++i)
@@ -109,7 +115,7 @@ void Terrain::OnEnable() {
   // Loaded once per file name, so switching the object off and on again costs nothing.
   if (heightmap != loadedHeightmap_) {
     loadedHeightmap_ = heightmap;
-    if (!heightmap.empty()) LoadHeightmap(ContentDirectory() / "textures" / heightmap);
+    if (!heightmap.empty()) LoadHeightmap(ContentDirectory() / "textures" / heightmap, true);
   }
   if (splatmap != loadedSplatmap_) {
     loadedSplatmap_ = splatmap;

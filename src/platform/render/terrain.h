@@ -62,7 +62,7 @@ class Terrain : public Component {
 
   // Scene data's ground: files below content/textures, read when the terrain is enabled. Empty: the
   // heights stay as set or generated, the layer weights come from height and slope.
-  std::string heightmap;  // as for LoadHeightmap
+  std::string heightmap;  // as for LoadHeightmap, flat on a bad file
   std::string splatmap;   // RGBA PNG of layer weights, as for SetSplat
 
   std::vector<TerrainLayer> layers;  // up to kMaxLayers
@@ -78,8 +78,9 @@ class Terrain : public Component {
   // be 2^n + 1 of at least 3; anything else is refused with an error line.
   bool SetHeights(int resolution, std::vector<float> heights);
   // Reads a square 16-bit (or 8-bit) grey PNG of 2^n + 1 pixels a side. On a bad file: one error line
-  // naming it, and the terrain stays as it was.
-  bool LoadHeightmap(const std::filesystem::path& file);
+  // naming it, and the terrain stays as it was, or with `flatOnFault` turns flat at world height 0
+  // (as near as its corner allows), the stand-in scene data gets.
+  bool LoadHeightmap(const std::filesystem::path& file, bool flatOnFault = false);
   // Reads layer weights from an RGBA PNG (rows along z). On a bad file: one error line naming it, and
   // the weights stay as they were.
   bool LoadSplatmap(const std::filesystem::path& file);
