@@ -58,6 +58,16 @@ void SetUniform(const Shader::Uniform& u, const glm::vec4& v) {
   }
 }
 
+// A full-screen pass draws into the whole of `destination`, with no depth, culling or scissor.
+void BindFullScreenTarget(const RenderTexture& destination) {
+  glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
+  glViewport(0, 0, destination.Width(), destination.Height());
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
 
 namespace gl {
@@ -132,13 +142,8 @@ void Graphics::Blit(RenderTexture& source, RenderTexture& destination, Material*
     Listener()({source.Width(), source.Height(), destination.Width(), destination.Height(), material, pass});
   if (!gpu::Active()) return;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
-  glViewport(0, 0, destination.Width(), destination.Height());
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  BindFullScreenTarget(destination);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   const int count = m.PassCount();
   const int first = pass == kAllPasses ? 0 : pass;
   const int last = pass == kAllPasses ? count - 1 : pass;
@@ -181,12 +186,7 @@ void Graphics::DrawOver(RenderTexture& source, RenderTexture& destination, Mater
     log::Error("draw over: shader " + m.ShaderName() + " has no pass " + std::to_string(pass));
     return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, destination.Framebuffer());
-  glViewport(0, 0, destination.Width(), destination.Height());
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
+  BindFullScreenTarget(destination);
   const Shader* shader = m.GetShader()->Variant(keywords);
   if (gl::UseMaterial(m, pass, shader)) {
     glEnable(GL_BLEND);

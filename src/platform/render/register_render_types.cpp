@@ -61,6 +61,18 @@ std::string MaterialFromJson(const Json& j, std::shared_ptr<render::Material>& o
   return {};
 }
 
+// Equal scene-data descriptions share one live object: hands it out when one still lives.
+template <class T>
+bool TakeShared(const std::unordered_map<std::string, std::weak_ptr<T>>& cache, const std::string& key,
+                std::shared_ptr<T>& out) {
+  if (auto it = cache.find(key); it != cache.end())
+    if (auto live = it->second.lock()) {
+      out = std::move(live);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
@@ -74,11 +86,7 @@ std::string Codec<std::shared_ptr<render::Material>>::FromJson(const Json& j,
   // run time takes a copy first (MeshRenderer::OwnMaterial).
   static std::unordered_map<std::string, std::weak_ptr<render::Material>> shared;
   const std::string key = j.dump();
-  if (auto it = shared.find(key); it != shared.end())
-    if (auto m = it->second.lock()) {
-      out = std::move(m);
-      return {};
-    }
+  if (TakeShared(shared, key, out)) return {};
   std::shared_ptr<render::Material> m;
   if (std::string err = MaterialFromJson(j, m, r); !err.empty()) return err;
   m->MarkShared();
@@ -97,11 +105,7 @@ std::string Codec<std::shared_ptr<render::Mesh>>::FromJson(const Json& j, std::s
     return "expected an object with \"shape\" (box, cylinder, cone, sphere, wing, torus, balloon, plane)";
   static std::unordered_map<std::string, std::weak_ptr<render::Mesh>> shared;
   const std::string key = j.dump();
-  if (auto it = shared.find(key); it != shared.end())
-    if (auto m = it->second.lock()) {
-      out = std::move(m);
-      return {};
-    }
+  if (TakeShared(shared, key, out)) return {};
   std::string err;
   auto number = [&](const char* name, float fallback) {
     if (!j.contains(name)) return fallback;
