@@ -37,6 +37,14 @@ struct EffectsGlTest : GlFixture {
       r->material->emissive = glm::vec3(colour) * 0.5f;
     }
   }
+  // The speed blur on the camera, with neither smear nor grey yet.
+  game::RadialBlur* AddQuietBlur() {
+    auto* blur = camera->AddComponent<game::RadialBlur>();
+    blur->blurMaterial = std::make_shared<Material>("radial_blur");
+    blur->grayAmount = 0.0f;
+    blur->blurAmount = 0.0f;
+    return blur;
+  }
 };
 
 int MaxChannelSpread(const std::vector<std::uint8_t>& px) {
@@ -49,10 +57,7 @@ int MaxChannelSpread(const std::vector<std::uint8_t>& px) {
 
 TEST_F(EffectsGlTest, GreyAmountOneTurnsThePictureGrey) {
   ColourfulScene();
-  auto* blur = camera->AddComponent<game::RadialBlur>();
-  blur->blurMaterial = std::make_shared<Material>("radial_blur");
-  blur->grayAmount = 0.0f;
-  blur->blurAmount = 0.0f;
+  auto* blur = AddQuietBlur();
   EXPECT_GT(MaxChannelSpread(Frame()), 150) << "the scene itself is colourful";
   blur->grayAmount = 1.0f;
   const auto grey = Frame();
@@ -62,10 +67,7 @@ TEST_F(EffectsGlTest, GreyAmountOneTurnsThePictureGrey) {
 
 TEST_F(EffectsGlTest, SpeedBlurSmearsTheEdgesAndKeepsTheCentre) {
   ColourfulScene();
-  auto* blur = camera->AddComponent<game::RadialBlur>();
-  blur->blurMaterial = std::make_shared<Material>("radial_blur");
-  blur->grayAmount = 0.0f;
-  blur->blurAmount = 0.0f;
+  auto* blur = AddQuietBlur();
   const auto sharp = Frame();
   blur->blurAmount = 0.3f;
   const auto smeared = Frame();
