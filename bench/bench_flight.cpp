@@ -26,6 +26,7 @@
 #include "flight/simple_air_plane_controller.h"
 #include "flight_scene_launch.h"
 #include "frame_loop.h"
+#include "game_bench_world.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 #include "scenes/register_types.h"
@@ -38,21 +39,11 @@ using Jet = game::SimpleAirPlaneController;
 constexpr float kStep = 0.02f;
 constexpr int kExtraJets = 10;
 
-struct FlightScene {
-  World world;
-  std::unique_ptr<physics::PhysicsWorld> physicsWorld = physics::PhysicsWorld::Install(world);
-  ui::UiSystem ui{world};
-  audio::AudioSystem audio{world, audio::AudioSystem::OpenBackend(audio::AudioSystem::Output::Null)};
+struct FlightScene : GameBenchWorld {
   std::vector<Jet*> ai;
   float time = 0;
 
   FlightScene() {
-    physics::Layers::Reset();
-    Time::Reset();
-    SetContentDirectory(SKYLARK_CONTENT_DIR);
-    resources::ReleaseAll();
-    InstallSceneSource(world);
-    game::RegisterGameTypes();
     Scene* scene = world.LoadSceneNow("FlightTest");
     if (!scene) return;
     world.SetActiveScene(*scene);

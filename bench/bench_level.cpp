@@ -29,7 +29,7 @@
 
 #include "flight/simple_air_plane_controller.h"
 #include "frame_loop.h"
-#include "fresh_game_state.h"
+#include "game_bench_world.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 #include "missions/jet_ai.h"
@@ -45,20 +45,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAiJets = 10;
 constexpr int kExtraCheckpoints = 30;
 
-struct LevelScene {
-  std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("skylark-bench-level-" + std::to_string(::getpid()));
-  World world;
-  std::unique_ptr<physics::PhysicsWorld> physicsWorld = physics::PhysicsWorld::Install(world);
-  ui::UiSystem ui{world};
-  audio::AudioSystem audio{world, audio::AudioSystem::OpenBackend(audio::AudioSystem::Output::Null)};
+struct LevelScene : GameBenchWorld {
   std::vector<Jet*> ai;
   int checkpoints = 0;
 
-  LevelScene() {
-    StartFromFreshGameState(dataDir);
-    InstallSceneSource(world);
-    game::RegisterGameTypes();
+  LevelScene()
+      : GameBenchWorld(std::filesystem::temp_directory_path() /
+                       ("skylark-bench-level-" + std::to_string(::getpid()))) {
     // The save that the menus would leave: the first chapter's first level, the first jet.
     world.CreateScene("Boot").CreateObject("DataHandler").AddComponent<game::DataHandler>();
     Scene* scene = world.LoadSceneNow("Envoirnment_a");
@@ -108,7 +101,6 @@ struct LevelScene {
       ++checkpoints;
     }
   }
-  ~LevelScene() { std::filesystem::remove_all(dataDir); }
 
   bool Ready() const {
     return ai.size() == kAiJets && checkpoints == kExtraCheckpoints && game::GameManager::instance &&

@@ -24,6 +24,7 @@
 #include "flight/simple_air_plane_controller.h"
 #include "flight_scene_launch.h"
 #include "frame_loop.h"
+#include "game_bench_world.h"
 #include "hud/ui_manager.h"
 #include "missions/airplane_ai.h"
 #include "missions/game_manager.h"
@@ -39,21 +40,11 @@ constexpr float kStep = 0.02f;
 constexpr int kAutopilots = 10;
 constexpr int kSceneryPerJet = 4;
 
-struct AiScene {
-  World world;
-  std::unique_ptr<physics::PhysicsWorld> physicsWorld = physics::PhysicsWorld::Install(world);
-  ui::UiSystem ui{world};
-  audio::AudioSystem audio{world, audio::AudioSystem::OpenBackend(audio::AudioSystem::Output::Null)};
+struct AiScene : GameBenchWorld {
   std::vector<Jet*> jets;
   std::vector<game::AirplaneAI*> scenery;
 
   AiScene() {
-    physics::Layers::Reset();
-    Time::Reset();
-    SetContentDirectory(SKYLARK_CONTENT_DIR);
-    resources::ReleaseAll();
-    InstallSceneSource(world);
-    game::RegisterGameTypes();
     Scene* scene = world.LoadSceneNow("FlightTest");
     if (!scene) return;
     world.SetActiveScene(*scene);

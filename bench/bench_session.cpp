@@ -30,7 +30,7 @@
 
 #include "flight/simple_air_plane_controller.h"
 #include "frame_loop.h"
-#include "fresh_game_state.h"
+#include "game_bench_world.h"
 #include "hud/speedo_meter.h"
 #include "hud/ui_manager.h"
 #include "missions/chapter.h"
@@ -53,23 +53,16 @@ T* Widget(SceneObject& parent, const char* name) {
   return o.AddComponent<T>();
 }
 
-struct SessionScene {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("skylark-bench-session-" + std::to_string(::getpid()));
-  World world;
-  std::unique_ptr<physics::PhysicsWorld> physicsWorld = physics::PhysicsWorld::Install(world);
-  ui::UiSystem ui{world};
-  audio::AudioSystem audio{world, audio::AudioSystem::OpenBackend(audio::AudioSystem::Output::Null)};
+struct SessionScene : GameBenchWorld {
   regen::RegenSystem regenSystem{world};
   game::UI_Manager* hud = nullptr;
   game::Mission* mission = nullptr;
   bool ok = false;
 
-  SessionScene() {
-    StartFromFreshGameState(dir);
+  SessionScene()
+      : GameBenchWorld(std::filesystem::temp_directory_path() /
+                       ("skylark-bench-session-" + std::to_string(::getpid()))) {
     regen::Reload();
-    InstallSceneSource(world);
-    game::RegisterGameTypes();
     world.CreateScene("Boot").CreateObject("DataHandler").AddComponent<game::DataHandler>();
     Scene& level = world.CreateScene("Envoirnment_a");
     world.SetActiveScene(level);
@@ -119,11 +112,7 @@ struct SessionScene {
     hud->myBoolean = true;  // inside a fill area the whole time
     ok = game::GameManager::instance && game::GameManager::instance->playerJet;
   }
-  ~SessionScene() {
-    regen::Reload();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  ~SessionScene() { regen::Reload(); }
 };
 
 void BM_SessionFrame(benchmark::State& state) {

@@ -41,7 +41,7 @@
 #include "bot/level_bot.h"
 #include "effects/radial_blur.h"
 #include "flight/simple_air_plane_controller.h"
-#include "fresh_game_state.h"
+#include "game_bench_world.h"
 #include "missions/game_manager.h"
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
