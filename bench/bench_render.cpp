@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -22,12 +20,13 @@
 
 #include "effects/bloom_effect.h"
 #include "effects/radial_blur.h"
+#include "gl_frame_times.h"
 
 // A level in flight at 1280x720: terrain with trees, 20 aircraft with exhaust particles, wing trails
 // and blob shadows, a HUD-sized draw list, and the camera's speed blur. Three cases: normal flight
 // (the blur at rest, so the scene draws straight into the frame), turbo (the blur smearing), and
-// normal flight with bloom. Run with SDL_VIDEODRIVER=offscreen; the figures that count are median_ms
-// and p95_ms on two cores (taskset -c 0,1, LP_NUM_THREADS=2). SKYLARK_BENCH_SCREENSHOT=DIR writes
+// normal flight with bloom. Run with SDL_VIDEODRIVER=offscreen; the figures that count are fps,
+// median_ms and p95_ms on two cores (taskset -c 0,1, LP_NUM_THREADS=2). SKYLARK_BENCH_SCREENSHOT=DIR writes
 // each case's last frame to DIR/<case>.png.
 namespace {
 
@@ -159,14 +158,11 @@ struct Flight {
     }
   }
 
-  double Frame() {
-    const auto start = std::chrono::steady_clock::now();
+  void Frame() {
     t += 1.0 / 60.0;
     Place(Terrain::Active());
     world.RunFrame(1.0f / 60.0f);
     window->Present();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 };
 
@@ -185,15 +181,13 @@ void RunFlight(benchmark::State& state, Flight::Mode mode, const char* name) {
   }
   for (int i = 0; i < 30; ++i)
     f.Frame();  // warm up: uploads, pools, particles reach their steady count
-  std::vector<double> ms;
+  constexpr int kLatencyFrames = 60;
   const double cpuStart = ProcessCpuMs();
-  for (auto _ : state)
-    ms.push_back(f.Frame());
+  ReportGlFrameTimes(
+      state, [&] { f.Frame(); }, kLatencyFrames);
   // CPU time of all threads (the GL driver's too) per frame: steadier than wall time on a busy machine.
-  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["cpu_ms"] =
+      (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations() + kLatencyFrames);
   state.counters["draw_calls"] = f.renderer->LastDrawCalls();
   state.counters["triangles"] = static_cast<double>(f.renderer->LastTriangles());
   if (const char* dir = std::getenv("SKYLARK_BENCH_SCREENSHOT"))
@@ -212,6 +206,6 @@ void BM_FlightSceneWithBloom(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FlightScene)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_FlightSceneTurbo)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_FlightSceneWithBloom)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FlightScene)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));
+BENCHMARK(BM_FlightSceneTurbo)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));
+BENCHMARK(BM_FlightSceneWithBloom)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));

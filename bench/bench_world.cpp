@@ -2,20 +2,20 @@
 // on the busiest level (chapter 2, level 3: three rings, a star and the finish, the most checkpoints of
 // any level, with the scenery traffic and clouds), the level bot flying the player's jet through it at a
 // fixed frame time of 1/60 s, the real HUD drawn over it. Each iteration is one whole frame (update,
-// physics, render, present, glFinish). Reports median_ms and p95_ms, the render stage's own time
-// (render_ms: the software renderer finishes most pixels later, by glFinish), draw calls and triangles. Run
-// with SDL_VIDEODRIVER=offscreen; the figures that count come from two cores (taskset -c 0,1,
+// physics, render, present), run back to back as the game's loop runs them. Reports fps, median_ms and
+// p95_ms, latency_ms (a frame waited for to its last pixel), the render stage's own time (render_ms: the
+// software renderer finishes most pixels later), draw calls and triangles. Run with
+// SDL_VIDEODRIVER=offscreen; the figures that count come from two cores (taskset -c 0,1,
 // LP_NUM_THREADS=2). The jet flies faster than the speed blur's threshold for much of the route, so the cases
 // pin the blur: off, and on as at turbo speed. SKYLARK_BENCH_SCREENSHOT=DIR writes each case's last frame to
 // DIR/world_<case>.png.
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -42,6 +42,7 @@
 #include "effects/radial_blur.h"
 #include "flight/simple_air_plane_controller.h"
 #include "game_bench_world.h"
+#include "gl_frame_times.h"
 #include "missions/game_manager.h"
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
@@ -108,12 +109,9 @@ struct IslandRun {
     std::filesystem::remove_all(dataDir, ec);
   }
 
-  double Frame() {
-    const auto start = std::chrono::steady_clock::now();
+  void Frame() {
     world.RunFrame(kFrame);
     window->Present();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 };
 
@@ -129,22 +127,19 @@ void RunIsland(benchmark::State& state, float blurAmount, const char* name) {
     state.SkipWithError("the level did not start");
     return;
   }
-  std::vector<double> ms;
   double renderMs = 0;
-  int minCalls = 1 << 30, maxCalls = 0;
-  const auto allocationsBefore = app::AllocationCount();
-  for (auto _ : state) {
-    ms.push_back(run.Frame());
+  int frames = 0, minCalls = 1 << 30, maxCalls = 0;
+  std::int64_t allocations = 0;  // inside frames only, not the benchmark's own bookkeeping
+  ReportGlFrameTimes(state, [&] {
+    const auto before = app::AllocationCount();
+    run.Frame();
+    allocations += static_cast<std::int64_t>(app::AllocationCount() - before);
+    ++frames;
     renderMs += run.world.LastFrameTimings().renderMs;
     minCalls = std::min(minCalls, run.renderer->LastDrawCalls());
     maxCalls = std::max(maxCalls, run.renderer->LastDrawCalls());
-  }
-  const double frames = static_cast<double>(ms.size());
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(app::AllocationCount() - allocationsBefore) / frames;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  });
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   state.counters["render_ms"] = renderMs / frames;
   state.counters["draw_calls"] = run.renderer->LastDrawCalls();
   state.counters["draw_calls_min"] = minCalls;
@@ -163,5 +158,5 @@ void BM_IslandFlightTurbo(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IslandFlight)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_IslandFlightTurbo)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_IslandFlight)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(300));
+BENCHMARK(BM_IslandFlightTurbo)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(300));

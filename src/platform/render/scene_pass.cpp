@@ -166,7 +166,7 @@ ScenePass::ScenePass() {
   sky_.SetTexture("u_noise", CloudNoise());
   shadowQuad_ = meshes::PlaneGrid(1.0f, 1.0f);
   // Grids in the xz plane, turned to lie in clip space's xy.
-  skyGrid_ = meshes::PlaneGrid(2.0f, 2.0f, 32, 18);
+  skyGrid_ = meshes::PlaneGrid(2.0f, 2.0f, kSkyCellsX, kSkyCellsY);
   sunQuad_ = meshes::PlaneGrid(2.0f, 2.0f);
   for (Mesh* m : {&skyGrid_, &sunQuad_})
     for (glm::vec3& v : m->vertices)
@@ -192,6 +192,10 @@ ScenePass::ScenePass() {
   instances_.reserve(1024);
   sprites_.reserve(4096);
   spriteIndices_.reserve(6144);
+  hidingGrounds_.reserve(kMaxHidingGrounds);
+  skyPointHidden_.resize(static_cast<std::size_t>((kSkyCellsX + 1) * (kSkyCellsY + 1)));
+  skyRunCounts_.reserve(static_cast<std::size_t>(kSkyCellsX * kSkyCellsY));
+  skyRunStarts_.reserve(static_cast<std::size_t>(kSkyCellsX * kSkyCellsY));
 }
 
 ScenePass::~ScenePass() {
@@ -346,13 +350,15 @@ void ScenePass::DrawSky() {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   const glm::mat4 invViewProj = glm::inverse(viewProj_);
-  if (gl::UseMaterial(sky_, 0)) {
+  FindSkyRuns(invViewProj);
+  if (!skyRunCounts_.empty() && gl::UseMaterial(sky_, 0)) {
     const Shader& s = *sky_.GetShader();
     SetFrameUniforms(s, 0);
     SetUniform(s, 0, "u_invViewProj", invViewProj);
     BindMesh(skyGrid_, scratch_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyGrid_.indices.size()), GL_UNSIGNED_INT, nullptr);
-    gpu::CountDraw(skyGrid_.TriangleCount());
+    glMultiDrawElements(GL_TRIANGLES, skyRunCounts_.data(), GL_UNSIGNED_INT, skyRunStarts_.data(),
+                        static_cast<GLsizei>(skyRunCounts_.size()));
+    gpu::CountDraw(skyTriangles_);
   }
   // The sun's disc, on a square around it that reaches as far as its glow shows (about 10 degrees).
   const glm::vec4 clip = viewProj_ * glm::vec4(sunDir_, 0.0f);
@@ -376,6 +382,74 @@ void ScenePass::DrawSky() {
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+}
+
+void ScenePass::FindHidingGrounds(float nearClip) {
+  // A terrain hides the sky where a ray from the eye reaches the height of its lowest ground inside
+  // its area and short of the far plane: the ground runs unbroken over its area, so with the eye above
+  // it the ray must pass through it first. Only while the eye is over its area, above the ground there
+  // by more than the near plane could clip away.
+  hidingGrounds_.clear();
+  const float clearance = std::max(1.0f, 2.0f * nearClip);
+  for (Terrain* t : RenderRegistry<Terrain>::Items()) {
+    if (hidingGrounds_.size() == kMaxHidingGrounds) break;
+    const glm::vec3 origin = t->GetTransform().Position();
+    const glm::vec2 min(origin.x, origin.z), max = min + glm::vec2(t->size.x, t->size.z);
+    const glm::vec2 eye(cameraPos_.x, cameraPos_.z);
+    if (glm::any(glm::lessThan(eye, min)) || glm::any(glm::greaterThan(eye, max))) continue;
+    if (cameraPos_.y < t->HighestGroundAt(eye.x, eye.y) + clearance) continue;
+    hidingGrounds_.push_back({min, max, t->LowestGround()});
+  }
+}
+
+void ScenePass::FindSkyRuns(const glm::mat4& invViewProj) {
+  // Which grounds hide each grid point's ray. A cell is wholly hidden when one ground hides all four
+  // of its corners: the rays that reach that ground's lowest height inside its area and short of the
+  // far plane form a convex set, so they hide everything between the corners too.
+  constexpr int kPointsX = kSkyCellsX + 1;
+  constexpr float kReach = 0.98f;  // of the far plane: a margin for rounding
+  for (int j = 0; j <= kSkyCellsY; ++j)
+    for (int i = 0; i <= kSkyCellsX; ++i) {
+      std::uint8_t hidden = 0;
+      if (!hidingGrounds_.empty()) {
+        const glm::vec2 ndc(-1.0f + 2.0f * static_cast<float>(i) / kSkyCellsX,
+                            -1.0f + 2.0f * static_cast<float>(j) / kSkyCellsY);
+        const glm::vec4 far = invViewProj * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 ray = glm::vec3(far) / far.w - cameraPos_;  // eye to the far plane
+        const float reach = kReach * farClip_ / glm::length(ray);
+        for (std::size_t g = 0; g < hidingGrounds_.size() && ray.y < 0.0f; ++g) {
+          const HidingGround& ground = hidingGrounds_[g];
+          const float along = (ground.lowest - cameraPos_.y) / ray.y;  // in lengths of `ray`
+          const glm::vec3 hit = cameraPos_ + ray * along;
+          if (along < reach && hit.x >= ground.min.x && hit.x <= ground.max.x && hit.z >= ground.min.y &&
+              hit.z <= ground.max.y)
+            hidden |= static_cast<std::uint8_t>(1u << g);
+        }
+      }
+      skyPointHidden_[static_cast<std::size_t>(j * kPointsX + i)] = hidden;
+    }
+  // The grid's cells lie row by row, six indices each: each run of shown cells along a row is one
+  // span of its index buffer.
+  skyRunCounts_.clear();
+  skyRunStarts_.clear();
+  skyTriangles_ = 0;
+  for (int j = 0; j < kSkyCellsY; ++j) {
+    bool extending = false;  // the cell before this one in the row is shown
+    for (int i = 0; i < kSkyCellsX; ++i) {
+      const std::size_t a = static_cast<std::size_t>(j * kPointsX + i);
+      const bool hidden = (skyPointHidden_[a] & skyPointHidden_[a + 1] & skyPointHidden_[a + kPointsX] &
+                           skyPointHidden_[a + kPointsX + 1]) != 0;
+      if (!hidden && extending) {
+        skyRunCounts_.back() += 6;
+      } else if (!hidden) {
+        skyRunCounts_.push_back(6);
+        skyRunStarts_.push_back(
+            Offset(static_cast<std::size_t>(j * kSkyCellsX + i) * 6 * sizeof(std::uint32_t)));
+      }
+      extending = !hidden;
+      skyTriangles_ += hidden ? 0 : 2;
+    }
+  }
 }
 
 void ScenePass::DrawTerrain() {
@@ -687,8 +761,10 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   glViewport(0, 0, target.Width(), target.Height());
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  // The sky fills every pixel the scene leaves, so only a broken sky needs the colour cleared.
-  const bool skyCovers = !sky_.GetShader()->IsPlaceholder();
+  // The sky fills every pixel the scene leaves, so only a broken sky, or one left out where the ground
+  // should hide it, needs the colour cleared (for the odd pixel the near plane cuts from the ground).
+  FindHidingGrounds(camera.nearClip);
+  const bool skyCovers = !sky_.GetShader()->IsPlaceholder() && hidingGrounds_.empty();
   glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
   glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);

@@ -52,6 +52,8 @@ class ScenePass {
   void CollectTerrainObjects();
   void DrawItems(bool transparent);
   void DrawSky();
+  void FindHidingGrounds(float nearClip);
+  void FindSkyRuns(const glm::mat4& invViewProj);
   void DrawTerrain();
   void DrawBlobShadows();
   void DrawSprites();
@@ -80,6 +82,19 @@ class ScenePass {
     float distance;
   };
   std::vector<ChunkDraw> chunks_;
+  // Ground that hides the sky behind it this frame: a terrain the eye is above and over.
+  struct HidingGround {
+    glm::vec2 min, max;  // world x and z of its area
+    float lowest;        // world y of its lowest ground
+  };
+  static constexpr std::size_t kMaxHidingGrounds = 8;  // one bit each per sky grid point
+  std::vector<HidingGround> hidingGrounds_;
+  // The sky grid's cells the ground does not wholly hide, as runs of cells along its rows.
+  static constexpr int kSkyCellsX = 32, kSkyCellsY = 18;
+  std::vector<std::uint8_t> skyPointHidden_;  // per grid point: bit g set if ground g hides its ray
+  std::vector<std::int32_t> skyRunCounts_;    // indices per run
+  std::vector<const void*> skyRunStarts_;     // byte offsets of runs in the grid's index buffer
+  std::int64_t skyTriangles_ = 0;
   // One terrain's chunks at every level of detail in one vertex buffer, so all its visible chunks
   // draw in one call (two where point lights reach some).
   struct TerrainBatch {

@@ -167,6 +167,32 @@ float Terrain::SampleHeight(float x, float z) const {
   return origin.y + h * size.y;
 }
 
+float Terrain::LowestGround() const {
+  Chunks();
+  return builtOrigin_.y + lowest_ * size.y;
+}
+
+float Terrain::HighestGroundAt(float x, float z) const {
+  // Any level of detail may be drawn there, so take the highest corner of the cell around the point at
+  // each level: the ground drawn over a cell never rises above its corners.
+  const glm::vec3 origin = Owner().GetTransform().Position();
+  const int cells = resolution_ - 1;
+  const float fcells = static_cast<float>(cells);
+  const int ix =
+      std::min(static_cast<int>(std::clamp((x - origin.x) / size.x * fcells, 0.0f, fcells)), cells - 1);
+  const int iz =
+      std::min(static_cast<int>(std::clamp((z - origin.z) / size.z * fcells, 0.0f, fcells)), cells - 1);
+  float top = 0.0f;
+  for (int lod = 0; lod < kLodLevels; ++lod) {
+    const int step = std::min(1 << lod, std::min(kChunkCells, cells));
+    const int x0 = ix / step * step, z0 = iz / step * step;
+    const int x1 = std::min(x0 + step, cells), z1 = std::min(z0 + step, cells);
+    top = std::max(
+        {top, HeightSample(x0, z0), HeightSample(x1, z0), HeightSample(x0, z1), HeightSample(x1, z1)});
+  }
+  return origin.y + top * size.y;
+}
+
 glm::vec3 Terrain::SampleNormal(float x, float z) const {
   const float dx = size.x / static_cast<float>(resolution_ - 1),
               dz = size.z / static_cast<float>(resolution_ - 1);
@@ -249,6 +275,7 @@ void Terrain::Rebuild() const {
   static std::uint64_t serials = 0;
   chunkSerial_ = ++serials;
   chunks_.clear();
+  lowest_ = *std::min_element(heights_.begin(), heights_.end());
   const int cells = resolution_ - 1;
   const int chunkCells = std::min(kChunkCells, cells);
   const int perSide = cells / chunkCells;

@@ -93,6 +93,10 @@ class Terrain : public Component {
   float SampleHeight(float x, float z) const;
   // Unit normal of the ground at world (x, z).
   glm::vec3 SampleNormal(float x, float z) const;
+  // World Y below which no drawn ground lies anywhere.
+  float LowestGround() const;
+  // World Y above which no drawn ground lies at world (x, z), at whatever level of detail it is drawn.
+  float HighestGroundAt(float x, float z) const;
 
   // Layer weights per texel (RGBA = layers 0..3), rows along z. Without one the terrain makes its own
   // from height and slope.
@@ -137,6 +141,7 @@ class Terrain : public Component {
   mutable std::uint64_t chunkSerial_ = 0;
   mutable glm::vec3 builtOrigin_{0.0f};
   mutable glm::vec3 builtSize_{0.0f};
+  mutable float lowest_ = 0.0f;  // of heights_, as built
   std::shared_ptr<Material> material_;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -290,6 +291,96 @@ TEST_F(RenderGlTest, TheSkyFillsEveryPixelTheSceneLeavesFrameAfterFrame) {
       magenta += c.r > 200 && c.g < 60 && c.b > 200;
     }
   EXPECT_EQ(magenta, 0);
+}
+
+// A flat terrain, its ground at y = 50, seen against a magenta clear colour that must never show.
+struct GroundAndSkyTest : GlFixture {
+  Terrain* AddFlatTerrain(Scene& s, float size = 1000.0f) {
+    Terrain* t = sample::AddTerrain(s, size, 65);
+    t->size.y = 100.0f;
+    EXPECT_TRUE(t->SetHeights(65, std::vector<float>(65 * 65, 0.5f)));
+    return t;
+  }
+  // Pixels where neither ground nor sky was drawn.
+  int CountMagenta(const std::vector<std::uint8_t>& px) const {
+    int n = 0;
+    for (int y = 0; y < size_.y; ++y)
+      for (int x = 0; x < size_.x; ++x) {
+        const glm::u8vec4 c = At(px, x, y);
+        n += c.r > 200 && c.g < 60 && c.b > 200;
+      }
+    return n;
+  }
+};
+
+TEST_F(GroundAndSkyTest, TheSkyIsLeftOutOnlyWhereTheGroundHidesIt) {
+  // Just over the ground, looking out: with the eye more than a metre up the ground hides the lower
+  // sky; the picture is the same either way.
+  Scene& s = world.CreateScene("S");
+  AddFlatTerrain(s);
+  auto* cam = sample::AddCamera(s, {0, 50.9f, 0}, {0, 47, 100});
+  cam->clearColor = {1, 0, 1, 1};
+  const auto low = Frame();
+  const auto fullSky = renderer->LastTriangles();
+  cam->GetTransform().localPosition.y = 51.1f;
+  const auto high = Frame();
+  EXPECT_LT(renderer->LastTriangles(), fullSky - 300) << "the sky below the horizon is left out";
+  EXPECT_EQ(CountMagenta(low), 0);
+  EXPECT_EQ(CountMagenta(high), 0);
+  int skyDiff = 0;
+  for (int y = size_.y / 2; y < size_.y; ++y)  // rows from the top, above the horizon
+    for (int x = 0; x < size_.x; ++x) {
+      const glm::ivec4 a(At(low, x, y)), b(At(high, x, y));
+      skyDiff = std::max(skyDiff, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
+    }
+  EXPECT_LE(skyDiff, 6);
+}
+
+TEST_F(GroundAndSkyTest, SkyShowsBeyondTheGroundsEdgeFarPlaneAndFromBelowOrOutside) {
+  // Views where the ground's plane is in view but the sky must still show past it. Hills are the sample
+  // terrain, heights given above its lowest ground. The plateau is 1000 m wide and 100 m high with one
+  // pit down to 0 m inside and a 50 m notch in its near edge: an eye outside, over the notch, looks
+  // under the plateau's edge, where only the sky can show.
+  enum class Ground { Flat, Hills, Plateau };
+  struct Case {
+    const char* what;
+    Ground ground;
+    float size, farClip;
+    glm::vec3 eye, lookAt;
+  };
+  const Case cases[] = {
+      {"past the ground's edge", Ground::Flat, 1000, 5000, {0, 300, 0}, {0, 100, 600}},
+      {"past the far plane", Ground::Flat, 20000, 1500, {0, 200, 0}, {0, 150, 1000}},
+      {"from outside the ground's area", Ground::Flat, 1000, 5000, {0, 300, -800}, {0, 50, 0}},
+      {"from under the ground", Ground::Flat, 1000, 5000, {0, 40, 0}, {0, 45, 100}},
+      {"over hills", Ground::Hills, 1000, 5000, {0, 200, 0}, {0, 80, 500}},
+      {"from outside, under the ground's edge", Ground::Plateau, 1000, 5000, {0, 60, -600}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene& s = world.CreateScene(c.what);
+    glm::vec3 eye = c.eye, lookAt = c.lookAt;
+    if (c.ground == Ground::Hills) {
+      const float lowest = sample::AddTerrain(s, c.size, 65)->LowestGround();
+      eye.y += lowest;
+      lookAt.y += lowest;
+    } else {
+      Terrain* t = AddFlatTerrain(s, c.size);
+      if (c.ground == Ground::Plateau) {
+        std::vector<float> h(65 * 65, 1.0f);
+        for (int z = 0; z <= 8; ++z)
+          for (int x = 24; x <= 40; ++x)
+            h[static_cast<std::size_t>(z * 65 + x)] = 0.5f;
+        h[40 * 65 + 32] = 0.0f;
+        ASSERT_TRUE(t->SetHeights(65, h));
+      }
+    }
+    auto* cam = sample::AddCamera(s, eye, lookAt);
+    cam->clearColor = {1, 0, 1, 1};
+    cam->farClip = c.farClip;
+    EXPECT_EQ(CountMagenta(Frame()), 0);
+    world.UnloadScene(s);
+  }
 }
 
 TEST_F(RenderGlTest, DoubleSidedMeshesShowTheirBackFacesLitFromTheirOwnSide) {

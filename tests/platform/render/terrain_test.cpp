@@ -75,6 +75,20 @@ TEST_F(TerrainTest, BadHeightDataIsRefusedWithOneLineAndTheOldHeightsKept) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(TerrainTest, HighestGroundAtBoundsTheGroundAtEveryLevelOfDetail) {
+  // 33x33 samples, flat but for one peak: every level's cell around it rises to it, and the ground
+  // elsewhere stays flat.
+  std::vector<float> h(33 * 33, 0.0f);
+  h[8 * 33 + 8] = 1.0f;
+  ASSERT_TRUE(terrain->SetHeights(33, h));
+  const float cell = 20.0f / 32.0f;
+  auto at = [&](float cx, float cz) { return terrain->HighestGroundAt(100 + cx * cell, -50 + cz * cell); };
+  EXPECT_FLOAT_EQ(at(8.5f, 8.5f), 15.0f);
+  EXPECT_FLOAT_EQ(at(15.5f, 15.5f), 15.0f) << "the coarsest cell around it reaches the peak";
+  EXPECT_FLOAT_EQ(at(16.5f, 16.5f), 5.0f) << "a cell apart from it at every level";
+  EXPECT_FLOAT_EQ(terrain->LowestGround(), 5.0f);
+}
+
 TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
   terrain->GenerateHeights(65, 3);
   terrain->size = {640.0f, 50.0f, 640.0f};
