@@ -42,7 +42,9 @@ void ReportGlFrameTimes(benchmark::State& state, Frame&& frame, int latencyFrame
   }
   auto at = [](std::vector<double>& v, double share) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())))];
+    return v.empty()
+               ? 0.0
+               : v[std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())))];
   };
   state.counters["median_ms"] = at(intervals, 0.5);
   state.counters["p95_ms"] = at(intervals, 0.95);

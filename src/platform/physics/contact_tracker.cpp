@@ -6,6 +6,15 @@
 
 namespace platform::physics::detail {
 
+// Room for a level's worth of overlaps from the start, so the first ring or zone flown through does
+// not grow a buffer mid-flight.
+ContactTracker::ContactTracker() {
+  constexpr std::size_t kStartPairs = 256;
+  previous_.reserve(kStartPairs);
+  current_.reserve(kStartPairs);
+  events_.reserve(kStartPairs);
+}
+
 void ContactTracker::Add(ColliderProxy* a, ColliderProxy* b) {
   if (a->serial > b->serial) std::swap(a, b);
   current_.push_back({a->serial, b->serial, a, b});

@@ -21,6 +21,7 @@ struct ContactEvent {
 // however many contact points or manifolds the pair had. Allocates nothing once its buffers are sized.
 class ContactTracker {
  public:
+  ContactTracker();
   void BeginStep() { current_.clear(); }
   void Add(ColliderProxy* a, ColliderProxy* b);
   // Compares with the previous step and queues exits, then enters.

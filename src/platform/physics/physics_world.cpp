@@ -163,6 +163,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(&w) {
   dynamics->setForceUpdateAllAabbs(false);
   ReserveBulletBuffers();
   queryStack.reserve(256);
+  // Swapped with the tracker's queue on every delivery: both keep the same room.
+  delivering.reserve(contacts.Pending().capacity());
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   layersRevision = Layers::Revision();
 }

@@ -8,12 +8,20 @@
 
 namespace platform::render {
 
+// Room for the usual count as the level loads: systems switched on mid-flight (the next ring's
+// burst, say) then allocate nothing; only a system set larger grows when switched on.
+ParticleSystem::ParticleSystem() {
+  particles_.reserve(static_cast<std::size_t>(maxParticles));
+}
+
 ParticleSystem::~ParticleSystem() {
   RenderRegistry<ParticleSystem>::Remove(this);
 }
 
 void ParticleSystem::OnEnable() {
   RenderRegistry<ParticleSystem>::Add(this);
+  // Sized when switched on, not when first played: a burst played later allocates nothing.
+  particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
   if (playOnAwake) Play();
 }
 

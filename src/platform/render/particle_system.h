@@ -44,6 +44,7 @@ class ParticleSystem : public Component {
   bool additive = false;  // glows (fire) rather than covers (smoke, water)
   std::uint32_t seed = 1;
 
+  ParticleSystem();
   ~ParticleSystem() override;
 
   void Play();

@@ -1,6 +1,7 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace platform::render {
 
@@ -42,6 +43,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 }
 
 Window::~Window() {
+  if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) {
     SDL_DestroyWindow(window_);
@@ -74,6 +76,13 @@ bool Window::SetVsync(bool vsync) {
 
 void Window::Present() {
   SDL_GL_SwapWindow(window_);
+  GLsync previous = static_cast<GLsync>(lastFrameDone_);
+  lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!previous) return;
+  // A bounded wait: a driver that never signals costs a stutter, not a hang.
+  constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
+  glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kMaxWaitNs);
+  glDeleteSync(previous);
 }
 
 }  // namespace platform::render

@@ -39,6 +39,9 @@ class Window {
   bool Vsync() const { return vsync_; }
   // False when the driver refuses the swap interval (then frames are paced by the runner).
   bool SetVsync(bool vsync);
+  // Shows the frame drawn, then waits until the driver has finished the frame before it: building
+  // the next frame overlaps drawing this one, but no queue of old frames builds up behind the
+  // player's input (a software driver with no display to wait for would otherwise queue dozens).
   void Present();
   SDL_Window* Handle() const { return window_; }
 
@@ -47,6 +50,7 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* lastFrameDone_ = nullptr;  // GL fence after the last frame presented
   bool fullscreen_ = false;
   bool vsync_ = false;
 };
