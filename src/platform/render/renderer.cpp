@@ -145,6 +145,11 @@ void Renderer::Draw(RenderTexture& target, bool report) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
   }
+  // The effects wait for the scene's last pixel before they can read it: start the driver on it now
+  // and lay out the UI meanwhile.
+  if (window_ && scene != &target) glFlush();
+  uiList_.Clear();
+  if (uiSource_) uiSource_(size_, uiList_);
   if (!effects_.empty()) {
     const bool depth = camera->depthTextureMode != DepthTextureMode::None;
     Graphics::SetGlobalTexture("_CameraDepthTexture", depth ? scene : nullptr);
@@ -153,8 +158,6 @@ void Renderer::Draw(RenderTexture& target, bool report) {
     if (scene != &target) RenderTexture::ReleaseTemporary(scene);
   }
 
-  uiList_.Clear();
-  if (uiSource_) uiSource_(size_, uiList_);
   if (window_) {
     ui_->Draw(uiList_, target);
     if (overlayVisible_) {
