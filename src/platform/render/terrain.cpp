@@ -15,6 +15,10 @@ namespace platform::render {
 namespace {
 
 constexpr int kChunkCells = 16;
+// Height samples between vertices at a level of detail: doubling per level, never past a chunk.
+constexpr int LodStep(int lod, int chunkCells) {
+  return std::min(1 << lod, chunkCells);
+}
 
 bool ValidResolution(int r) {
   return r >= 3 && ((r - 1) & (r - 2)) == 0;
@@ -153,11 +157,17 @@ float Terrain::HeightSample(int x, int z) const {
   return heights_[static_cast<std::size_t>(z * resolution_ + x)];
 }
 
-float Terrain::SampleHeight(float x, float z) const {
+glm::vec2 Terrain::GridAt(float x, float z) const {
   const glm::vec3 origin = Owner().GetTransform().Position();
   const float cells = static_cast<float>(resolution_ - 1);
-  const float gx = std::clamp((x - origin.x) / size.x * cells, 0.0f, cells);
-  const float gz = std::clamp((z - origin.z) / size.z * cells, 0.0f, cells);
+  return glm::clamp((glm::vec2(x, z) - glm::vec2(origin.x, origin.z)) / glm::vec2(size.x, size.z) * cells,
+                    0.0f, cells);
+}
+
+float Terrain::SampleHeight(float x, float z) const {
+  const glm::vec3 origin = Owner().GetTransform().Position();
+  const glm::vec2 grid = GridAt(x, z);
+  const float gx = grid.x, gz = grid.y;
   const int ix = std::min(static_cast<int>(gx), resolution_ - 2),
             iz = std::min(static_cast<int>(gz), resolution_ - 2);
   const float tx = gx - static_cast<float>(ix), tz = gz - static_cast<float>(iz);
@@ -175,22 +185,19 @@ float Terrain::LowestGround() const {
 float Terrain::HighestGroundAt(float x, float z) const {
   // Any level of detail may be drawn there, so take the highest corner of the cell around the point at
   // each level: the ground drawn over a cell never rises above its corners.
-  const glm::vec3 origin = Owner().GetTransform().Position();
   const int cells = resolution_ - 1;
-  const float fcells = static_cast<float>(cells);
-  const int ix =
-      std::min(static_cast<int>(std::clamp((x - origin.x) / size.x * fcells, 0.0f, fcells)), cells - 1);
-  const int iz =
-      std::min(static_cast<int>(std::clamp((z - origin.z) / size.z * fcells, 0.0f, fcells)), cells - 1);
+  const glm::vec2 grid = GridAt(x, z);
+  const int ix = std::min(static_cast<int>(grid.x), cells - 1),
+            iz = std::min(static_cast<int>(grid.y), cells - 1);
   float top = 0.0f;
   for (int lod = 0; lod < kLodLevels; ++lod) {
-    const int step = std::min(1 << lod, std::min(kChunkCells, cells));
+    const int step = LodStep(lod, std::min(kChunkCells, cells));
     const int x0 = ix / step * step, z0 = iz / step * step;
     const int x1 = std::min(x0 + step, cells), z1 = std::min(z0 + step, cells);
     top = std::max(
         {top, HeightSample(x0, z0), HeightSample(x1, z0), HeightSample(x0, z1), HeightSample(x1, z1)});
   }
-  return origin.y + top * size.y;
+  return Owner().GetTransform().Position().y + top * size.y;
 }
 
 glm::vec3 Terrain::SampleNormal(float x, float z) const {
@@ -303,7 +310,7 @@ void Terrain::Rebuild() const {
       chunk.center = origin + (lo + hi) * 0.5f;
       chunk.radius = glm::length(hi - lo) * 0.5f;
       for (int lod = 0; lod < kLodLevels; ++lod) {
-        const int step = std::min(1 << lod, chunkCells);
+        const int step = LodStep(lod, chunkCells);
         const int n = chunkCells / step;
         auto mesh = std::make_shared<Mesh>();
         auto vertex = [&](int gx, int gz, float drop) {

@@ -126,6 +126,8 @@ class Terrain : public Component {
 
  private:
   float HeightSample(int x, int z) const;
+  // World (x, z) in height samples from the first, clamped to the grid.
+  glm::vec2 GridAt(float x, float z) const;
   void Rebuild() const;
   void GenerateSplat() const;
 
