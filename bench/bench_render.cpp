@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <sys/resource.h>
 
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -166,13 +165,6 @@ struct Flight {
   }
 };
 
-double ProcessCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0);
-}
-
 void RunFlight(benchmark::State& state, Flight::Mode mode, const char* name) {
   Flight f(mode);
   if (!f.window) {
@@ -181,13 +173,7 @@ void RunFlight(benchmark::State& state, Flight::Mode mode, const char* name) {
   }
   for (int i = 0; i < 30; ++i)
     f.Frame();  // warm up: uploads, pools, particles reach their steady count
-  constexpr int kLatencyFrames = 60;
-  const double cpuStart = ProcessCpuMs();
-  ReportGlFrameTimes(
-      state, [&] { f.Frame(); }, kLatencyFrames);
-  // CPU time of all threads (the GL driver's too) per frame: steadier than wall time on a busy machine.
-  state.counters["cpu_ms"] =
-      (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations() + kLatencyFrames);
+  ReportGlFrameTimes(state, [&] { f.Frame(); });
   state.counters["draw_calls"] = f.renderer->LastDrawCalls();
   state.counters["triangles"] = static_cast<double>(f.renderer->LastTriangles());
   if (const char* dir = std::getenv("SKYLARK_BENCH_SCREENSHOT"))

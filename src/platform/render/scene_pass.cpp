@@ -549,6 +549,7 @@ ScenePass::TerrainBatch& ScenePass::BatchFor(const Terrain& t) {
   for (const auto& r : b->ranges)
     most += r[0].count;
   frameIndices_.reserve(std::max(frameIndices_.capacity(), most));
+  chunkLods_.reserve(std::max(chunkLods_.capacity(), chunks.size()));
   return *b;
 }
 
@@ -558,13 +559,30 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
   frameIndices_.clear();
   std::size_t unlitEnd = 0;
   const std::vector<Terrain::Chunk>& chunks = t.Chunks();
+  chunkLods_.assign(chunks.size(), -1);
+  for (const ChunkDraw& d : chunks_)
+    chunkLods_[static_cast<std::size_t>(d.chunk - chunks.data())] =
+        static_cast<std::int8_t>(t.LodFor(d.distance));
+  auto append = [&](std::uint32_t first, std::uint32_t count) {
+    frameIndices_.insert(frameIndices_.end(), b.indices.begin() + first, b.indices.begin() + first + count);
+  };
   for (int lit = 0; lit < 2; ++lit) {
     for (const ChunkDraw& d : chunks_) {
       if (PointLit(d.chunk->center, d.chunk->radius) != (lit == 1)) continue;
       const auto c = static_cast<std::size_t>(d.chunk - chunks.data());
-      const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(t.LodFor(d.distance))];
-      frameIndices_.insert(frameIndices_.end(), b.indices.begin() + r.first,
-                           b.indices.begin() + r.first + r.count);
+      const int lod = chunkLods_[c];
+      const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(lod)];
+      const std::uint32_t surface = d.chunk->surfaceIndices[static_cast<std::size_t>(lod)];
+      const std::uint32_t skirt = (r.count - surface) / 4;
+      append(r.first, surface);
+      // A skirt where a crack could open: against a neighbour drawn at another level, and at the
+      // terrain's edge, which it closes off. An unseen neighbour lies wholly outside the view.
+      for (std::size_t side = 0; side < 4; ++side) {
+        const int n = d.chunk->neighbours[side];
+        const int other = n < 0 ? -1 : chunkLods_[static_cast<std::size_t>(n)];
+        if (n < 0 || (other >= 0 && other != lod))
+          append(r.first + surface + static_cast<std::uint32_t>(side) * skirt, skirt);
+      }
     }
     if (lit == 0) unlitEnd = frameIndices_.size();
   }

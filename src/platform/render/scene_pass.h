@@ -82,6 +82,7 @@ class ScenePass {
     float distance;
   };
   std::vector<ChunkDraw> chunks_;
+  std::vector<std::int8_t> chunkLods_;  // per chunk of the terrain being drawn: its level, -1 unseen
   // Ground that hides the sky behind it this frame: a terrain the eye is above and over.
   struct HidingGround {
     glm::vec2 min, max;  // world x and z of its area

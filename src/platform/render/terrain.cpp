@@ -313,8 +313,11 @@ void Terrain::Rebuild() const {
         const int step = LodStep(lod, chunkCells);
         const int n = chunkCells / step;
         auto mesh = std::make_shared<Mesh>();
-        auto vertex = [&](int gx, int gz, float drop) {
-          const float h = HeightSample(gx, gz) * size.y - drop;
+        // Skirts reach below the chunk's lowest ground: a crack against a coarser neighbour lies
+        // between heights of this edge's samples, however steep the ground.
+        const float skirtBottom = minH * size.y - skirt;
+        auto vertex = [&](int gx, int gz, bool skirtVertex) {
+          const float h = skirtVertex ? skirtBottom : HeightSample(gx, gz) * size.y;
           mesh->vertices.push_back({static_cast<float>(gx) * cellX, h, static_cast<float>(gz) * cellZ});
           mesh->normals.push_back(normalAt(gx, gz));
           const glm::vec2 uv(static_cast<float>(gx) / static_cast<float>(cells),
@@ -326,7 +329,7 @@ void Terrain::Rebuild() const {
         };
         for (int z = 0; z <= n; ++z)
           for (int x = 0; x <= n; ++x)
-            vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, 0.0f);
+            vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, false);
         const auto stride = static_cast<std::uint32_t>(n + 1);
         for (int z = 0; z < n; ++z)
           for (int x = 0; x < n; ++x) {
@@ -334,6 +337,8 @@ void Terrain::Rebuild() const {
             const std::uint32_t b = a + 1, c = a + stride + 1, d = a + stride;
             mesh->indices.insert(mesh->indices.end(), {a, d, b, b, d, c});
           }
+        chunk.surfaceIndices[static_cast<std::size_t>(lod)] =
+            static_cast<std::uint32_t>(mesh->indices.size());
         // Skirts hang down from the chunk's edges, hiding cracks against coarser neighbours.
         auto edge = [&](int x0, int z0, int dx, int dz, bool flip) {
           for (int k = 0; k < n; ++k) {
@@ -342,17 +347,15 @@ void Terrain::Rebuild() const {
                 static_cast<std::uint32_t>(az) * stride + static_cast<std::uint32_t>(ax);
             const std::uint32_t top1 =
                 static_cast<std::uint32_t>(bz) * stride + static_cast<std::uint32_t>(bx);
-            const std::uint32_t low0 =
-                vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, skirt);
-            const std::uint32_t low1 =
-                vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, skirt);
+            const std::uint32_t low0 = vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, true);
+            const std::uint32_t low1 = vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, true);
             if (flip)
               mesh->indices.insert(mesh->indices.end(), {top0, top1, low1, top0, low1, low0});
             else
               mesh->indices.insert(mesh->indices.end(), {top0, low1, top1, top0, low0, low1});
           }
         };
-        // Each skirt faces out of its chunk, so back faces can be culled.
+        // Each skirt faces out of its chunk, so back faces can be culled. In ChunkSide order.
         edge(0, 0, 1, 0, true);
         edge(0, n, 1, 0, false);
         edge(0, 0, 0, 1, false);
@@ -360,6 +363,9 @@ void Terrain::Rebuild() const {
         mesh->RecalculateBounds();
         chunk.lods[static_cast<std::size_t>(lod)] = std::move(mesh);
       }
+      const int index = cz * perSide + cx;
+      chunk.neighbours = {cz > 0 ? index - perSide : -1, cz + 1 < perSide ? index + perSide : -1,
+                          cx > 0 ? index - 1 : -1, cx + 1 < perSide ? index + 1 : -1};
       chunks_.push_back(std::move(chunk));
     }
 }

@@ -103,10 +103,17 @@ class Terrain : public Component {
   void SetSplat(int width, int height, std::vector<glm::u8vec4> weights);
 
   // For the renderer.
+  // The sides of a chunk, in the order its skirts and neighbours are listed.
+  enum ChunkSide { kLowZ, kHighZ, kLowX, kHighX };
   struct Chunk {
     glm::vec3 center;  // world metres
     float radius;
+    // Each level's mesh lists its surface's indices first, then its four skirts, equal in size, in
+    // ChunkSide order. Chunks side by side at the same level share their edge's vertices exactly,
+    // so a skirt is only needed against a neighbour drawn at another level, or at the terrain's edge.
     std::array<std::shared_ptr<Mesh>, kLodLevels> lods;
+    std::array<std::uint32_t, kLodLevels> surfaceIndices{};
+    std::array<int, 4> neighbours{-1, -1, -1, -1};  // chunk indices by ChunkSide, -1 past the edge
   };
   const std::vector<Chunk>& Chunks() const;
   // Changes whenever Chunks() holds new meshes; unique across all terrains, never 0 once built.

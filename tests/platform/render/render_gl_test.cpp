@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -380,6 +381,33 @@ TEST_F(GroundAndSkyTest, SkyShowsBeyondTheGroundsEdgeFarPlaneAndFromBelowOrOutsi
     cam->farClip = c.farClip;
     EXPECT_EQ(CountMagenta(Frame()), 0);
     world.UnloadScene(s);
+  }
+}
+
+TEST_F(GroundAndSkyTest, HillsDrawnAtMixedLevelsOfDetailLeaveNoCracks) {
+  // 4 x 4 chunks of steep, rough hills 4 km across, seen from over one corner: near chunks fine, far
+  // ones coarse, so level changes run across the view. Side by side at one level chunks share their
+  // edges; where levels meet, the skirts must close the cracks however far the levels' edges part.
+  // The eye is over the ground, so the sky is left out below the horizon and any crack would show the
+  // magenta clear colour.
+  Scene& s = world.CreateScene("S");
+  Terrain* t = sample::AddTerrain(s, 4000.0f, 65, 11);
+  t->size.y = 900.0f;
+  t->GenerateHeights(65, 11, 0.9f);
+  const float corner = -1900.0f;
+  auto* cam = sample::AddCamera(s, {corner, 0, corner}, {0, 0, 0});
+  cam->clearColor = {1, 0, 1, 1};
+  cam->farClip = 8000.0f;
+  std::set<int> levels;
+  for (const auto& c : t->Chunks())
+    levels.insert(t->LodFor(glm::length(c.center - glm::vec3(corner, c.center.y, corner))));
+  ASSERT_GE(levels.size(), 3u) << "the view spans several levels of detail";
+  for (float above : {30.0f, 150.0f, 600.0f}) {
+    SCOPED_TRACE(above);
+    const float ground = t->HighestGroundAt(corner, corner);
+    cam->GetTransform().localPosition.y = ground + above;
+    cam->GetTransform().LookAt({0, ground, 0});
+    EXPECT_EQ(CountMagenta(Frame()), 0);
   }
 }
 
