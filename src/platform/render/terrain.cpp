@@ -364,8 +364,10 @@ void Terrain::Rebuild() const {
         chunk.lods[static_cast<std::size_t>(lod)] = std::move(mesh);
       }
       const int index = cz * perSide + cx;
-      chunk.neighbours = {cz > 0 ? index - perSide : -1, cz + 1 < perSide ? index + perSide : -1,
-                          cx > 0 ? index - 1 : -1, cx + 1 < perSide ? index + 1 : -1};
+      chunk.neighbours[kLowZ] = cz > 0 ? index - perSide : -1;
+      chunk.neighbours[kHighZ] = cz + 1 < perSide ? index + perSide : -1;
+      chunk.neighbours[kLowX] = cx > 0 ? index - 1 : -1;
+      chunk.neighbours[kHighX] = cx + 1 < perSide ? index + 1 : -1;
       chunks_.push_back(std::move(chunk));
     }
 }
