@@ -145,20 +145,22 @@ void ThrottleHandle(Canvas& c) {
 
 }  // namespace
 
+// Each picture is as many pixels wide as the HUD draws it on a 1280x720 screen, so there it is drawn
+// texel for texel: sharpest, and cheapest to sample.
 std::vector<SpriteDef> HudSprites() {
   return {
-      {"hud/speed_dial", 256, SpeedDial},
+      {"hud/speed_dial", 230, SpeedDial},
       {"hud/needle", 64, SpeedNeedle},
-      {"hud/hub", 64, Hub},
-      {"hud/pause", 128, PauseIcon},
-      {"hud/pad", 256, SteerPad},
-      {"hud/arrow_up", 128, [](Canvas& c) { SteerArrow(c, 0); }},
-      {"hud/arrow_down", 128, [](Canvas& c) { SteerArrow(c, kPi); }},
-      {"hud/arrow_left", 128, [](Canvas& c) { SteerArrow(c, -kPi / 2); }},
-      {"hud/arrow_right", 128, [](Canvas& c) { SteerArrow(c, kPi / 2); }},
-      {"hud/checkpoint", 128, CheckpointPointer},
-      {"hud/gear", 128, GearIcon},
-      {"hud/hint_arrow", 128, HintArrow},
+      {"hud/hub", 34, Hub},
+      {"hud/pause", 84, PauseIcon},
+      {"hud/pad", 300, SteerPad},
+      {"hud/arrow_up", 96, [](Canvas& c) { SteerArrow(c, 0); }},
+      {"hud/arrow_down", 96, [](Canvas& c) { SteerArrow(c, kPi); }},
+      {"hud/arrow_left", 96, [](Canvas& c) { SteerArrow(c, -kPi / 2); }},
+      {"hud/arrow_right", 96, [](Canvas& c) { SteerArrow(c, kPi / 2); }},
+      {"hud/checkpoint", 70, CheckpointPointer},
+      {"hud/gear", 52, GearIcon},
+      {"hud/hint_arrow", 64, HintArrow},
       {"hud/altitude_scale", 64, AltitudeScale},
       {"hud/throttle_handle", 64, ThrottleHandle},
   };

@@ -35,10 +35,18 @@ UiPass::UiPass() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(ui::UiVertex, color)));
   glBindVertexArray(0);
+  // Sampler state for draws that lay texels one to one onto pixels (sprites drawn at their own
+  // size), where filtering would only cost time.
+  glGenSamplers(1, &nearest_);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 UiPass::~UiPass() {
   if (!gpu::Active()) return;
+  glDeleteSamplers(1, &nearest_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
@@ -95,13 +103,19 @@ void UiPass::Draw(const ui::DrawList& list, RenderTexture& target) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    const Texture& texture = TextureFor(c.texture);
+    const glm::ivec2 texels(texture.Width(), texture.Height());
+    // A single texel reads the same whichever way it is sampled.
+    const bool exact = texels == glm::ivec2(1) || ui::MapsTexelsOneToOne(list, c, texels);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(texUnit));
-    glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture).GlHandle());
+    glBindTexture(GL_TEXTURE_2D, texture.GlHandle());
+    glBindSampler(static_cast<GLuint>(texUnit), exact ? nearest_ : 0);
     glUniform1i(alphaOnly, c.alphaOnlyTexture ? 1 : 0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                    Offset(static_cast<std::size_t>(c.firstIndex) * 4));
     gpu::CountDraw(c.indexCount / 3);
   }
+  glBindSampler(static_cast<GLuint>(texUnit), 0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -39,7 +39,7 @@ class UiPass {
   Renderer::ImageSource images_;
   std::unordered_map<ui::TextureId, Uploaded> uploaded_;
   Material material_{"ui"};
-  std::uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, nearest_ = 0;
   ui::DrawList overlay_;
 };
 

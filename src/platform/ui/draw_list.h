@@ -47,6 +47,11 @@ struct DrawList {
   }
 };
 
+// Whether every triangle of `c` lays the picture's texels one to one onto whole screen pixels (unscaled,
+// unturned, unmirrored, at a whole-pixel offset). Each pixel then samples the centre of one texel, so
+// nearest sampling gives exactly what filtering would, for less work. pictureSize: texels.
+bool MapsTexelsOneToOne(const DrawList& list, const DrawCommand& c, glm::ivec2 pictureSize);
+
 // A CPU-side picture the UI draws from (a font atlas or a sprite sheet). The renderer uploads it
 // when it first sees its id and again whenever `version` changes.
 struct Image {

@@ -66,10 +66,42 @@ void ImageView::Populate(MeshBuilder& mesh, const LayoutFrame& frame) {
       PopulateFilled(mesh, DrawRect(frame.rect), s, c);
       return;
     case ImageType::Simple:
+      if (s.trimmed) {
+        PopulateTrimmed(mesh, DrawRect(frame.rect), s, c);
+        return;
+      }
       break;
   }
   mesh.Rect(s.texture, false, imageType == ImageType::Simple ? DrawRect(frame.rect) : frame.rect, {0, 0},
             {1, 1}, c);
+}
+
+void ImageView::PopulateTrimmed(MeshBuilder& mesh, const LayoutRect& rect, const Sprite& s, glm::vec4 c) {
+  const glm::vec2 texels(s.size);
+  const glm::vec4 k = s.clearCorners;  // top left, top right, bottom right, bottom left
+  // The octagon left once the clear corners are cut off, clockwise from the top edge, in picture
+  // units (v runs down from the picture's top).
+  const std::array<glm::vec2, 8> uv{{{k[0] / texels.x, 0.0f},
+                                     {1.0f - k[1] / texels.x, 0.0f},
+                                     {1.0f, k[1] / texels.y},
+                                     {1.0f, 1.0f - k[2] / texels.y},
+                                     {1.0f - k[2] / texels.x, 1.0f},
+                                     {k[3] / texels.x, 1.0f},
+                                     {0.0f, 1.0f - k[3] / texels.y},
+                                     {0.0f, k[0] / texels.y}}};
+  const glm::vec2 topLeft(rect.min.x, rect.Max().y);
+  auto at = [&](int i) {
+    const glm::vec2 t = uv[static_cast<std::size_t>(i)];
+    return glm::vec2(topLeft.x + t.x * rect.size.x, topLeft.y - t.y * rect.size.y);
+  };
+  // Being convex, it splits along two of its diagonals into three quads.
+  for (const std::array<int, 4>& q :
+       {std::array{0, 1, 2, 3}, std::array{0, 3, 4, 7}, std::array{4, 5, 6, 7}}) {
+    const glm::vec2 pos[4] = {at(q[0]), at(q[1]), at(q[2]), at(q[3])};
+    const glm::vec2 uvs[4] = {uv[static_cast<std::size_t>(q[0])], uv[static_cast<std::size_t>(q[1])],
+                              uv[static_cast<std::size_t>(q[2])], uv[static_cast<std::size_t>(q[3])]};
+    mesh.Quad(s.texture, false, pos, uvs, c);
+  }
 }
 
 void ImageView::PopulateSliced(MeshBuilder& mesh, const LayoutRect& rect, const Sprite& s, glm::vec4 c) {

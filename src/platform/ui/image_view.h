@@ -38,6 +38,7 @@ class ImageView : public Graphic {
 
  private:
   LayoutRect DrawRect(const LayoutRect& rect);
+  void PopulateTrimmed(MeshBuilder& mesh, const LayoutRect& rect, const Sprite& s, glm::vec4 c);
   void PopulateSliced(MeshBuilder& mesh, const LayoutRect& rect, const Sprite& s, glm::vec4 c);
   void PopulateFilled(MeshBuilder& mesh, const LayoutRect& rect, const Sprite& s, glm::vec4 c);
 

@@ -1,8 +1,11 @@
 #include "platform/ui/sprite.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include <glm/geometric.hpp>
 
 #include "platform/app/file_io.h"
 #include "platform/core/log.h"
@@ -73,6 +76,33 @@ std::string Load(const std::filesystem::path& file, Entry& e) {
   return {};
 }
 
+// The corners of `image` that show nothing: for each corner the largest cut x + y < k (texels from
+// the corner) whose pixels could only ever sample clear texels. A pixel's filtered sample reaches
+// texels within one texel of its centre, so every texel with x + y < k + 1 must be clear.
+glm::vec4 ClearCorners(const Image& image) {
+  const int w = image.width, h = image.height;
+  // Nearest visible texel to each corner, as x + y counted from that corner.
+  int nearest[4] = {w + h, w + h, w + h, w + h};
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row =
+        image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+    for (int x = 0; x < w; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      const int fx = w - 1 - x, fy = h - 1 - y;
+      nearest[0] = std::min(nearest[0], x + y);
+      nearest[1] = std::min(nearest[1], fx + y);
+      nearest[2] = std::min(nearest[2], fx + fy);
+      nearest[3] = std::min(nearest[3], x + fy);
+    }
+  }
+  // Cuts of at most half the shorter side never cross one another.
+  const int most = std::min(w, h) / 2;
+  glm::vec4 cut;
+  for (int i = 0; i < 4; ++i)
+    cut[i] = static_cast<float>(std::clamp(nearest[i] - 1, 0, most));
+  return cut;
+}
+
 }  // namespace
 
 const Sprite& FindSprite(std::string_view name) {
@@ -89,6 +119,11 @@ const Sprite& FindSprite(std::string_view name) {
     entry->sprite.texture = RegisterImage(&entry->image);
     entry->sprite.size = {entry->image.width, entry->image.height};
     entry->sprite.loaded = true;
+    entry->sprite.clearCorners = ClearCorners(entry->image);
+    // Below a thirty-second of the picture, the saved pixels would not pay for the extra triangles.
+    const glm::vec4 k = entry->sprite.clearCorners;
+    entry->sprite.trimmed = glm::dot(k, k) * 0.5f * 32.0f >=
+                            static_cast<float>(entry->image.width) * static_cast<float>(entry->image.height);
   } else {
     log::Error("ui: sprite \"" + std::string(name) + "\" (" + key + "): " + err +
                "; drawing a plain rectangle");

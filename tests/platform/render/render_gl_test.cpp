@@ -459,4 +459,31 @@ TEST_F(RenderGlTest, ParticlesTrailsAndShadowsDrawWithoutErrors) {
   std::filesystem::remove(shot);
 }
 
+// A one-texel checker drawn texel for texel comes out exact; drawn larger, it is still filtered.
+TEST_F(RenderGlTest, PicturesAtTheirOwnSizeComeOutExactAndScaledOnesStayFiltered) {
+  ui::Image checker;
+  checker.width = checker.height = 8;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+      checker.pixels.insert(checker.pixels.end(), {v, v, v, 255});
+    }
+  renderer->SetImageSource([&](ui::TextureId id) { return id == 1 ? &checker : nullptr; });
+  renderer->SetUiSource([](glm::ivec2, ui::DrawList& out) {
+    out.AddQuad({10, 10}, {18, 18}, {255, 255, 255, 255});
+    out.AddQuad({30, 10}, {42, 22}, {255, 255, 255, 255});
+    out.commands.push_back({1, 0, 6, {0, 0, -1, -1}, false});
+    out.commands.push_back({1, 6, 6, {0, 0, -1, -1}, false});
+  });
+  const auto px = Frame();
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(At(px, 10 + x, 10 + y).r, (x + y) % 2 ? 255 : 0) << "texel " << x << "," << y;
+  int between = 0;
+  for (int y = 10; y < 22; ++y)
+    for (int x = 30; x < 42; ++x)
+      between += At(px, x, y).r > 20 && At(px, x, y).r < 235;
+  EXPECT_GT(between, 40) << "a picture drawn half as large again blends neighbouring texels";
+}
+
 }  // namespace

@@ -48,6 +48,18 @@ class ImageTest : public UiTest {
       }
     ASSERT_NE(stbi_write_png((content / "textures" / (name + ".png")).c_str(), w, h, 4, px.data(), w * 4), 0);
   }
+  // A w x h white picture, clear wherever `visible` says so, returned as its alpha.
+  template <typename Visible>
+  std::vector<unsigned char> WriteShape(const std::string& name, int w, int h, Visible visible) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4), 255), alpha;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        alpha.push_back(visible(x, y) ? 255 : 0);
+        px[static_cast<std::size_t>((y * w + x) * 4 + 3)] = alpha.back();
+      }
+    EXPECT_NE(stbi_write_png((content / "textures" / (name + ".png")).c_str(), w, h, 4, px.data(), w * 4), 0);
+    return alpha;
+  }
   ImageView* Picture(float w, float h) {
     return Box(root, "Picture", 100, 100, w, h).AddComponent<ImageView>();
   }
@@ -106,6 +118,71 @@ TEST_F(ImageTest, AMissingOrBrokenSpriteLogsOnceAndDrawsAPlainRectangle) {
     EXPECT_EQ(list.vertices[0].color, glm::u8vec4(0, 255, 0, 255));
     Destroy(img->Owner());
     Frame();
+  }
+}
+
+// Whether the point lies inside or on the edge of one of the list's triangles.
+bool Covered(const DrawList& list, glm::vec2 p) {
+  auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 q) {
+    return ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / glm::length(b - a);
+  };
+  for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+    const glm::vec2 a = list.vertices[list.indices[i]].position,
+                    b = list.vertices[list.indices[i + 1]].position,
+                    c = list.vertices[list.indices[i + 2]].position;
+    if (glm::length(b - a) < 1e-4f || glm::length(c - b) < 1e-4f || glm::length(a - c) < 1e-4f) continue;
+    const float s = cross(a, b, c) > 0 ? 1.0f : -1.0f;  // either winding
+    if (s * cross(a, b, p) > -1e-3f && s * cross(b, c, p) > -1e-3f && s * cross(c, a, p) > -1e-3f)
+      return true;
+  }
+  return false;
+}
+
+TEST_F(ImageTest, RoundPicturesLeaveOutOnlyCornersNothingCouldShowIn) {
+  constexpr int kSide = 40;
+  const struct {
+    const char* name;
+    bool (*visible)(int x, int y);
+    bool trimmed;
+  } cases[] = {
+      {"Disc", [](int x, int y) { return glm::length(glm::vec2(x, y) + 0.5f - 20.0f) < 18.0f; }, true},
+      {"Square", [](int, int) { return true; }, false},
+      {"CornerQuarter", [](int x, int y) { return glm::length(glm::vec2(x, y) + 0.5f) < 34.0f; }, true},
+  };
+  for (const auto& c : cases) {
+    const std::vector<unsigned char> alpha = WriteShape(c.name, kSide, kSide, c.visible);
+    // At its own size and stretched: an image's rectangle is 1 unit per pixel here.
+    for (const glm::vec2 size : {glm::vec2(kSide), glm::vec2(71, 53)}) {
+      ImageView* img = Picture(size.x, size.y);
+      img->sprite = c.name;
+      const DrawList& list = ui.BuildDrawList();
+      const std::string what =
+          std::string(c.name) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+      EXPECT_EQ(img->CurrentSprite().trimmed, c.trimmed) << what;
+      const float area = Cover(list).area;
+      if (c.trimmed)
+        EXPECT_LT(area, size.x * size.y * 0.95f) << what;
+      else
+        EXPECT_NEAR(area, size.x * size.y, 0.01f) << what;
+      // Every point left out must sample only clear texels (those a filtered read weighs at all).
+      for (float y = 100.125f; y < 100 + size.y; y += 0.25f)
+        for (float x = 100.125f; x < 100 + size.x; x += 0.25f) {
+          if (Covered(list, {x, y})) continue;
+          const glm::vec2 t = (glm::vec2(x, y) - 100.0f) / size * float(kSide) - 0.5f;
+          const glm::ivec2 i0(glm::floor(t));
+          const glm::vec2 f = t - glm::floor(t);
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              if ((dx ? f.x : 1 - f.x) <= 0 || (dy ? f.y : 1 - f.y) <= 0) continue;
+              const glm::ivec2 k = glm::clamp(i0 + glm::ivec2(dx, dy), 0, kSide - 1);
+              ASSERT_EQ(alpha[static_cast<std::size_t>(k.y * kSide + k.x)], 0)
+                  << what << ": left out at (" << x << ", " << y << ") but texel " << k.x << "," << k.y
+                  << " shows";
+            }
+        }
+      Destroy(img->Owner());
+      Frame();
+    }
   }
 }
 
