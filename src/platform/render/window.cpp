@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/render/raster_threads.h"
+
 namespace platform::render {
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
@@ -37,6 +39,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinSoftwareRasterThreads();
   w->fullscreen_ = options.fullscreen;
   w->SetVsync(options.vsync);
   return w;

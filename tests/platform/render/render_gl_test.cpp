@@ -4,6 +4,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stb_image.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/render/blob_shadow.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/raster_threads.h"
 #include "platform/render/trail_renderer.h"
 
 #include "gl_fixture.h"
@@ -487,3 +489,22 @@ TEST_F(RenderGlTest, PicturesAtTheirOwnSizeComeOutExactAndScaledOnesStayFiltered
 }
 
 }  // namespace
+
+// The software driver's rasteriser threads each keep to a core of their own, so a frame's pixels
+// are drawn on every core the game may use.
+TEST_F(RenderGlTest, SoftwareRasteriserThreadsEachKeepToTheirOwnCore) {
+  const std::vector<RasterThread> threads = SoftwareRasterThreads();
+  if (threads.empty()) GTEST_SKIP() << "not a software GL driver";
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+  for (const RasterThread& t : threads) {
+    if (static_cast<std::size_t>(t.number) >= cpus.size()) GTEST_SKIP() << "fewer CPUs than threads";
+    cpu_set_t mine;
+    ASSERT_EQ(sched_getaffinity(t.tid, sizeof mine, &mine), 0);
+    EXPECT_EQ(CPU_COUNT(&mine), 1) << "llvmpipe-" << t.number;
+    EXPECT_TRUE(CPU_ISSET(cpus[static_cast<std::size_t>(t.number)], &mine)) << "llvmpipe-" << t.number;
+  }
+}
