@@ -81,8 +81,12 @@ int PinSoftwareRasterThreads() {
   return pinned;
 }
 #else
-std::vector<RasterThread> SoftwareRasterThreads() { return {}; }
-int PinSoftwareRasterThreads() { return 0; }
+std::vector<RasterThread> SoftwareRasterThreads() {
+  return {};
+}
+int PinSoftwareRasterThreads() {
+  return 0;
+}
 #endif
 
 }  // namespace platform::render

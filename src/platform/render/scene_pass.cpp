@@ -235,7 +235,7 @@ void ScenePass::AddItem(const Mesh* mesh, const Material* material, const glm::m
 }
 
 void ScenePass::SetFrameUniforms(const Shader& s, int pass) const {
-  const Environment& env = RenderSettings::Current();
+  const Environment& env = *env_;
   SetUniform(s, pass, "u_viewProj", viewProj_);
   SetUniform(s, pass, "u_cameraPos", cameraPos_);
   SetUniform(s, pass, "u_sunDir", sunDir_);
@@ -337,7 +337,7 @@ void ScenePass::DrawItems(bool transparent) {
 }
 
 void ScenePass::DrawSky() {
-  const Environment& env = RenderSettings::Current();
+  const Environment& env = *env_;
   sky_.SetVector("u_skyTop", glm::vec4(env.skyTop, 0));
   sky_.SetVector("u_skyHorizon", glm::vec4(env.skyHorizon, 0));
   sky_.SetVector("u_skyGround", glm::vec4(env.skyGround, 0));
@@ -724,6 +724,7 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   const Transform& t = camera.GetTransform();
   cameraPos_ = t.Position();
   farClip_ = camera.farClip;
+  env_ = &RenderSettings::Current();
   const glm::vec3 forward = t.Forward();
   view_ = glm::lookAt(cameraPos_, cameraPos_ + forward, t.Up());
   const float aspect = static_cast<float>(target.Width()) / static_cast<float>(std::max(1, target.Height()));

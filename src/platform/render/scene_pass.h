@@ -9,6 +9,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 
 namespace platform::render {
@@ -69,6 +70,7 @@ class ScenePass {
   glm::vec3 cameraPos_{0.0f};
   float farClip_ = 1000.0f;
   glm::vec4 planes_[6];
+  const Environment* env_ = nullptr;  // looked up once a frame: finding it walks the whole world
   glm::vec3 sunDir_{0, 1, 0};
   glm::vec3 sunColor_{1.0f};
   int pointCount_ = 0;
