@@ -688,13 +688,18 @@ void ScenePass::DrawSprites() {
     const int n = t->PointCount();
     if (n < 1) continue;
     const glm::vec3 head = t->GetTransform().Position();
+    t->PointsToDraw(head, trailPoints_);
+    auto at = [&](std::size_t i) {
+      return trailPoints_[i] < n ? t->PointAt(trailPoints_[i]).position : head;
+    };
     const auto first = static_cast<std::uint32_t>(sprites_.size());
-    int emitted = 0;
-    for (int k = 0; k <= n; ++k) {
-      const glm::vec3 p = k < n ? t->PointAt(k).position : head;
+    const std::size_t drawn = trailPoints_.size();
+    for (std::size_t i = 0; i < drawn; ++i) {
+      const int k = trailPoints_[i];
+      const glm::vec3 p = at(i);
       const double born = k < n ? t->PointAt(k).born : now;
-      const glm::vec3 next = k < n ? (k + 1 < n ? t->PointAt(k + 1).position : head) : p;
-      const glm::vec3 prev = k > 0 ? t->PointAt(k - 1).position : p;
+      const glm::vec3 next = i + 1 < drawn ? at(i + 1) : p;
+      const glm::vec3 prev = i > 0 ? at(i - 1) : p;
       glm::vec3 along = next - prev;
       if (glm::dot(along, along) < 1e-10f) along = t->GetTransform().Forward();
       glm::vec3 side = glm::cross(along, p - cameraPos_);
@@ -708,9 +713,8 @@ void ScenePass::DrawSprites() {
       const float v = static_cast<float>(k) / static_cast<float>(n);
       sprites_.push_back({p - side * w, {0, v}, c8});
       sprites_.push_back({p + side * w, {1, v}, c8});
-      ++emitted;
     }
-    for (int k = 0; k + 1 < emitted; ++k) {
+    for (std::size_t k = 0; k + 1 < drawn; ++k) {
       const std::uint32_t a = first + static_cast<std::uint32_t>(2 * k);
       spriteIndices_.insert(spriteIndices_.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }

@@ -77,6 +77,7 @@ class ScenePass {
   glm::vec3 pointPos_[4];
   glm::vec4 pointColor_[4];  // rgb * intensity, range
 
+  std::vector<int> trailPoints_;  // the points of the trail being drawn
   std::vector<Item> items_;
   std::vector<Batch> batches_;
   struct ChunkDraw {

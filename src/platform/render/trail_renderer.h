@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -39,6 +40,13 @@ class TrailRenderer : public Component {
 
   // Drops expired points and lays down the current position (the late-frame hook calls it).
   void Update(double now);
+
+  // The points the ribbon is drawn through, oldest first, ending with PointCount() for `head` (where
+  // the object is now). A run of points that strays less than a tenth of the ribbon's width from a
+  // straight line is drawn as one piece of at most kMaxPieceSpan points: flown straight on, a
+  // point a frame adds triangles but no shape.
+  void PointsToDraw(const glm::vec3& head, std::vector<int>& out) const;
+  static constexpr int kMaxPieceSpan = 16;
 
  protected:
   void OnEnable() override {

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
@@ -137,6 +141,53 @@ TEST(TrailTest, PointsAreSpacedExpireAndStopWhenNotEmitting) {
   EXPECT_EQ(trail->PointCount(), TrailRenderer::kMaxPoints);
   EXPECT_EQ(trail->PointAt(trail->PointCount() - 1).position, o.GetTransform().Position())
       << "the newest is kept";
+}
+
+// The ribbon is drawn through few points where the path runs straight and through enough where it
+// turns to stay on the path flown.
+TEST(TrailTest, RibbonsSkipPointsOnlyWhereThePathRunsStraight) {
+  World world;
+  auto& o = world.CreateScene("S").CreateObject("Wingtip");
+  auto* trail = o.AddComponent<TrailRenderer>();
+  trail->time = 100.0f;
+  trail->startWidth = 0.5f;  // drawn within 5 cm of the path
+  trail->minVertexDistance = 0.5f;
+  double now = 0;
+  auto fly = [&](glm::vec3 at) {
+    o.GetTransform().localPosition = at;
+    trail->Update(now += 1.0 / 60.0);
+  };
+  std::vector<int> drawn;
+  for (int i = 0; i < 60; ++i)
+    fly({0, 0, static_cast<float>(i)});
+  trail->PointsToDraw(o.GetTransform().Position(), drawn);
+  ASSERT_EQ(trail->PointCount(), 60);
+  EXPECT_EQ(drawn.front(), 0);
+  EXPECT_EQ(drawn.back(), 60) << "ends where the wing tip is";
+  EXPECT_LE(drawn.size(), 7u) << "a straight run takes a piece each " << TrailRenderer::kMaxPieceSpan
+                              << " points";
+  for (std::size_t i = 1; i < drawn.size(); ++i)
+    EXPECT_LE(drawn[i] - drawn[i - 1], TrailRenderer::kMaxPieceSpan);
+
+  // Into a 50 m circle: every place flown stays within 5 cm of the line drawn.
+  trail->Clear();
+  for (int i = 0; i < 120; ++i) {
+    const float a = static_cast<float>(i) / 50.0f;
+    fly(glm::vec3(-50, 0, 0) + 50.0f * glm::vec3(std::cos(a), 0, std::sin(a)));
+  }
+  const glm::vec3 head = o.GetTransform().Position();
+  trail->PointsToDraw(head, drawn);
+  EXPECT_LT(drawn.size(), 60u);
+  auto at = [&](int k) { return k < trail->PointCount() ? trail->PointAt(k).position : head; };
+  for (int k = 0; k < trail->PointCount(); ++k) {
+    float nearest = 1e9f;
+    for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+      const glm::vec3 a = at(drawn[i]), ab = at(drawn[i + 1]) - a;
+      const float t = std::clamp(glm::dot(at(k) - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+      nearest = std::min(nearest, glm::length(a + t * ab - at(k)));
+    }
+    EXPECT_LE(nearest, 0.05f) << "point " << k;
+  }
 }
 
 }  // namespace
