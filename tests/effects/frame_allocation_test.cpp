@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -90,18 +91,20 @@ TEST_F(FrameAllocationTest, AFlightFrameAllocatesNothingOnceRunning) {
     }
     out.commands.push_back({1, 0, 150, {0, 0, 200, 100}, true});
   });
-  auto fly = [&](int frames) {
-    for (int f = 0; f < frames; ++f) {
+  int frame = 0;
+  auto fly = [&](int frames, float weave) {
+    for (int f = 0; f < frames; ++f, ++frame) {
+      const float t = static_cast<float>(frame);
       for (std::size_t i = 0; i < planes.size(); ++i)
-        planes[i]->GetTransform().localPosition = {static_cast<float>(i) * 10.0f, 60.0f,
-                                                   static_cast<float>(f)};
+        planes[i]->GetTransform().localPosition = {static_cast<float>(i) * 10.0f + weave * std::sin(t * 0.2f),
+                                                   60.0f, t};
       world.RunFrame(1.0f / 60.0f);
     }
   };
-  fly(120);  // first uploads, pools and particle counts settle
+  fly(120, 0.0f);  // first uploads, pools and particle counts settle
   const long before = gAllocations.load();
   ASSERT_GT(before, 0) << "the counter sees the set-up";
-  fly(60);
+  fly(60, 3.0f);  // weaving: trails drawn through many more points than on the straight
   EXPECT_EQ(gAllocations.load() - before, 0);
 }
 

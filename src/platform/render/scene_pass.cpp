@@ -192,6 +192,7 @@ ScenePass::ScenePass() {
   instances_.reserve(1024);
   sprites_.reserve(4096);
   spriteIndices_.reserve(6144);
+  trailPoints_.reserve(TrailRenderer::kMaxPoints + 1);
   hidingGrounds_.reserve(kMaxHidingGrounds);
   skyPointHidden_.resize(static_cast<std::size_t>((kSkyCellsX + 1) * (kSkyCellsY + 1)));
   skyRunCounts_.reserve(static_cast<std::size_t>(kSkyCellsX * kSkyCellsY));
