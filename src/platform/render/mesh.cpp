@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/gpu.h"
+#include "platform/render/mesh_lod.h"
 
 namespace platform::render {
 
@@ -92,6 +93,16 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, glm::u8vec4 tin
   }
   RecalculateBounds();
   MarkChanged();
+}
+
+const Mesh* Mesh::FarLod() const {
+  if (farLodVersion_ != version_) {
+    farLodVersion_ = version_;
+    Mesh lod = ClusteredLod(*this, FarLodCellSize());
+    const bool worthIt = lod.TriangleCount() > 0 && lod.TriangleCount() * 10 <= TriangleCount() * 7;
+    farLod_ = worthIt ? std::make_unique<Mesh>(lod) : nullptr;
+  }
+  return farLod_.get();
 }
 
 void Mesh::SetColor(glm::u8vec4 color) {

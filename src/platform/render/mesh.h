@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,13 @@ class Mesh {
   void MarkChanged() { ++version_; }
   std::uint32_t Version() const { return version_; }
 
+  // A coarser copy for drawing the mesh small: about kFarLodCells cells across its bounds, each
+  // FarLodCellSize() metres wide, merged into a vertex per cell and facing. nullptr where merging
+  // would save under 30% of the triangles. Built on first use and again after a change.
+  const Mesh* FarLod() const;
+  static constexpr float kFarLodCells = 16.0f;
+  float FarLodCellSize() const { return 2.0f * BoundsRadius() / kFarLodCells; }
+
   // GPU copy, managed by the renderer.
   struct Gpu {
     std::uint32_t vao = 0, vbo = 0, ibo = 0;
@@ -59,6 +67,8 @@ class Mesh {
   glm::vec3 boundsMax_{0.0f};
   std::uint32_t version_ = 1;
   mutable Gpu gpu_;
+  mutable std::unique_ptr<Mesh> farLod_;
+  mutable std::uint32_t farLodVersion_ = 0;  // the version farLod_ was made from
 };
 
 }  // namespace platform::render

@@ -27,7 +27,10 @@ class MeshRenderer : public Component {
   ~MeshRenderer() override { RenderRegistry<MeshRenderer>::Remove(this); }
 
  protected:
-  void OnEnable() override { RenderRegistry<MeshRenderer>::Add(this); }
+  void OnEnable() override {
+    RenderRegistry<MeshRenderer>::Add(this);
+    if (mesh) mesh->FarLod();  // made as the renderer comes alive, not in a frame of the level
+  }
   void OnDisable() override { RenderRegistry<MeshRenderer>::Remove(this); }
 };
 

@@ -259,7 +259,15 @@ void ScenePass::CollectMeshes() {
     const glm::vec3 center = glm::vec3(model * glm::vec4(r->mesh->BoundsCenter(), 1.0f));
     const float radius = r->mesh->BoundsRadius() * MaxScale(model);
     if (!Visible(center, radius, r->drawDistance > 0 ? r->drawDistance : farClip_)) continue;
-    AddItem(r->mesh.get(), r->material.get(), model, center, radius);
+    // Drawn small, a mesh takes its coarser copy: its cells then span under kFarLodPixels. Textures
+    // keep the full mesh, whose uvs a merge would smear. Asked for at first sight, so it is made then.
+    const Mesh* mesh = r->mesh.get();
+    if (Untextured(*r->material))
+      if (const Mesh* lod = mesh->FarLod();
+          lod && mesh->FarLodCellSize() * MaxScale(model) * pixelsPerMetre_ <=
+                     kFarLodPixels * glm::length(center - cameraPos_))
+        mesh = lod;
+    AddItem(mesh, r->material.get(), model, center, radius);
   }
 }
 
@@ -735,6 +743,7 @@ void ScenePass::Draw(const Camera& camera, RenderTexture& target) {
   const float aspect = static_cast<float>(target.Width()) / static_cast<float>(std::max(1, target.Height()));
   proj_ = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
   viewProj_ = proj_ * view_;
+  pixelsPerMetre_ = 0.5f * static_cast<float>(target.Height()) * proj_[1][1];
   // Frustum planes, normals pointing inwards.
   const glm::mat4 m = glm::transpose(viewProj_);
   planes_[0] = m[3] + m[0];

@@ -490,6 +490,28 @@ TEST_F(RenderGlTest, PicturesAtTheirOwnSizeComeOutExactAndScaledOnesStayFiltered
 
 }  // namespace
 
+// A detailed mesh far away draws its coarse copy; near, and textured, it draws in full.
+TEST_F(RenderGlTest, DetailedMeshesDrawCoarseOnlyWhereTheyAreSmallOnScreen) {
+  Scene& s = world.CreateScene("S");
+  sample::AddCamera(s, {0, 0, -20}, {0, 0, 0});
+  auto jet = sample::JetMesh(2);
+  auto& o = s.CreateObject("Jet");
+  auto* r = o.AddComponent<MeshRenderer>();
+  r->mesh = jet;
+  r->material = std::make_shared<Material>("lit");
+  auto trianglesAt = [&](float z) {
+    o.GetTransform().localPosition = {0, 0, z};
+    Frame();
+    return renderer->LastTriangles();
+  };
+  const auto sky = trianglesAt(-1000);  // behind the camera: the sky alone
+  ASSERT_NE(jet->FarLod(), nullptr);
+  EXPECT_EQ(trianglesAt(0) - sky, jet->TriangleCount());
+  EXPECT_EQ(trianglesAt(400) - sky, jet->FarLod()->TriangleCount()) << "a few pixels across at 400 m";
+  r->material->SetTexture("u_mainTex", &Texture::White());
+  EXPECT_EQ(trianglesAt(400) - sky, jet->TriangleCount()) << "a merge would smear the texture";
+}
+
 // The software driver's rasteriser threads each keep to a core of their own, so a frame's pixels
 // are drawn on every core the game may use.
 TEST_F(RenderGlTest, SoftwareRasteriserThreadsEachKeepToTheirOwnCore) {
