@@ -25,7 +25,9 @@ Mesh ClusteredLod(const Mesh& mesh, float cellSize) {
   Mesh out;
   const std::size_t n = mesh.vertices.size();
   if (n == 0 || !(cellSize > 0.0f)) return mesh;
-  auto normalOf = [&](std::size_t i) { return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0); };
+  auto normalOf = [&](std::size_t i) {
+    return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+  };
   // Each vertex's cell and facing as one key, then its colour, so that parts painted apart stay apart;
   // sorting brings each cluster's vertices together.
   struct Key {
@@ -48,7 +50,8 @@ Mesh ClusteredLod(const Mesh& mesh, float cellSize) {
                               Facing(normalOf(i)) << (3 * kCellBits);
     const glm::u8vec4 c8 = i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255);
     const std::uint32_t color = static_cast<std::uint32_t>(c8.r) | static_cast<std::uint32_t>(c8.g) << 8 |
-                                static_cast<std::uint32_t>(c8.b) << 16 | static_cast<std::uint32_t>(c8.a) << 24;
+                                static_cast<std::uint32_t>(c8.b) << 16 |
+                                static_cast<std::uint32_t>(c8.a) << 24;
     keys[i] = {key, color, static_cast<std::uint32_t>(i)};
   }
   std::sort(keys.begin(), keys.end());

@@ -14,8 +14,8 @@ TEST(MeshLodTest, AFineSphereKeepsItsShapeAndLightWithFarFewerTriangles) {
   const Mesh sphere = meshes::Sphere(1.0f, 24, 48);
   const float cell = sphere.FarLodCellSize();
   const Mesh lod = ClusteredLod(sphere, cell);
-  EXPECT_LT(lod.TriangleCount() * 3, sphere.TriangleCount()) << lod.TriangleCount() << " of "
-                                                             << sphere.TriangleCount();
+  EXPECT_LT(lod.TriangleCount() * 3, sphere.TriangleCount())
+      << lod.TriangleCount() << " of " << sphere.TriangleCount();
   EXPECT_GT(lod.TriangleCount(), 20);
   ASSERT_EQ(lod.normals.size(), lod.vertices.size());
   for (std::size_t i = 0; i < lod.vertices.size(); ++i) {
