@@ -396,17 +396,19 @@ void ScenePass::DrawSky() {
 void ScenePass::FindHidingGrounds(float nearClip) {
   // A terrain hides the sky where a ray from the eye reaches the height of its lowest ground inside
   // its area and short of the far plane: the ground runs unbroken over its area, so with the eye above
-  // it the ray must pass through it first. Only while the eye is over its area, above the ground there
-  // by more than the near plane could clip away.
+  // it the ray must pass through it first. Only while the eye is over its area and the near plane,
+  // whose corners lie `nearReach` from the eye, is wholly above the ground drawn there: where the near
+  // plane cuts the ground away, the sky shows through.
   hidingGrounds_.clear();
-  const float clearance = std::max(1.0f, 2.0f * nearClip);
+  const float nearReach =
+      nearClip * std::sqrt(1.0f + 1.0f / (proj_[0][0] * proj_[0][0]) + 1.0f / (proj_[1][1] * proj_[1][1]));
   for (Terrain* t : RenderRegistry<Terrain>::Items()) {
     if (hidingGrounds_.size() == kMaxHidingGrounds) break;
     const glm::vec3 origin = t->GetTransform().Position();
     const glm::vec2 min(origin.x, origin.z), max = min + glm::vec2(t->size.x, t->size.z);
     const glm::vec2 eye(cameraPos_.x, cameraPos_.z);
     if (glm::any(glm::lessThan(eye, min)) || glm::any(glm::greaterThan(eye, max))) continue;
-    if (cameraPos_.y < t->HighestGroundAt(eye.x, eye.y) + clearance) continue;
+    if (cameraPos_.y - nearReach <= t->DrawnGroundTopNear(cameraPos_, nearReach)) continue;
     hidingGrounds_.push_back({min, max, t->LowestGround()});
   }
 }
@@ -488,8 +490,7 @@ void ScenePass::DrawTerrain() {
     // Near chunks first: they hide the ground behind them before it is shaded.
     chunks_.clear();
     for (const Terrain::Chunk& c : t->Chunks())
-      if (Visible(c.center, c.radius, farClip_))
-        chunks_.push_back({&c, std::max(0.0f, glm::length(c.center - cameraPos_) - c.radius)});
+      if (Visible(c.center, c.radius, farClip_)) chunks_.push_back({&c, c.DistanceFrom(cameraPos_)});
     std::sort(chunks_.begin(), chunks_.end(),
               [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
     glEnable(GL_CULL_FACE);

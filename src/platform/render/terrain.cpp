@@ -200,6 +200,38 @@ float Terrain::HighestGroundAt(float x, float z) const {
   return Owner().GetTransform().Position().y + top * size.y;
 }
 
+float Terrain::DrawnGroundTopNear(const glm::vec3& eye, float reach) const {
+  // The ground over a cell is two flat triangles, never above the higher of their planes, and a plane
+  // rises at most its slope times `reach` from the eye to anywhere within reach. Every cell the square
+  // around that circle touches counts.
+  const std::vector<Chunk>& chunks = Chunks();
+  const int cells = resolution_ - 1;
+  const int chunkCells = std::min(kChunkCells, cells), perSide = cells / chunkCells;
+  const glm::vec2 cell(size.x / static_cast<float>(cells), size.z / static_cast<float>(cells));
+  const glm::vec2 at = GridAt(eye.x, eye.z);
+  const glm::vec2 lo = GridAt(eye.x - reach, eye.z - reach), hi = GridAt(eye.x + reach, eye.z + reach);
+  float top = 0.0f;
+  for (int iz = std::min(static_cast<int>(lo.y), cells - 1);
+       iz <= std::min(static_cast<int>(hi.y), cells - 1); ++iz)
+    for (int ix = std::min(static_cast<int>(lo.x), cells - 1);
+         ix <= std::min(static_cast<int>(hi.x), cells - 1); ++ix) {
+      const Chunk& chunk = chunks[static_cast<std::size_t>(iz / chunkCells * perSide + ix / chunkCells)];
+      const int step = LodStep(LodFor(chunk.DistanceFrom(eye)), chunkCells);
+      const int x0 = ix / step * step, z0 = iz / step * step;
+      // Corners as the chunk meshes name them, in metres; the cell is cut from b to d.
+      const float a = HeightSample(x0, z0) * size.y, b = HeightSample(x0 + step, z0) * size.y,
+                  d = HeightSample(x0, z0 + step) * size.y, c = HeightSample(x0 + step, z0 + step) * size.y;
+      const float fx = (at.x - static_cast<float>(x0)) / static_cast<float>(step),
+                  fz = (at.y - static_cast<float>(z0)) / static_cast<float>(step);
+      const glm::vec2 span = cell * static_cast<float>(step);
+      const float first = a + (b - a) * fx + (d - a) * fz,
+                  second = c + (d - c) * (1 - fx) + (b - c) * (1 - fz);
+      top = std::max({top, first + glm::length(glm::vec2(b - a, d - a) / span) * reach,
+                      second + glm::length(glm::vec2(c - d, c - b) / span) * reach});
+    }
+  return Owner().GetTransform().Position().y + top;
+}
+
 glm::vec3 Terrain::SampleNormal(float x, float z) const {
   const float dx = size.x / static_cast<float>(resolution_ - 1),
               dz = size.z / static_cast<float>(resolution_ - 1);

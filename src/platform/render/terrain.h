@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -97,6 +98,10 @@ class Terrain : public Component {
   float LowestGround() const;
   // World Y above which no drawn ground lies at world (x, z), at whatever level of detail it is drawn.
   float HighestGroundAt(float x, float z) const;
+  // World Y above which no ground is drawn within `reach` metres along x and z of the camera at `eye`,
+  // each chunk there at the level of detail its distance to the eye gives it. Where the eye's cell at
+  // a coarse level reaches a hilltop, only the level drawn counts, and only the ground near the eye.
+  float DrawnGroundTopNear(const glm::vec3& eye, float reach) const;
 
   // Layer weights per texel (RGBA = layers 0..3), rows along z. Without one the terrain makes its own
   // from height and slope.
@@ -114,6 +119,10 @@ class Terrain : public Component {
     std::array<std::shared_ptr<Mesh>, kLodLevels> lods;
     std::array<std::uint32_t, kLodLevels> surfaceIndices{};
     std::array<int, 4> neighbours{-1, -1, -1, -1};  // chunk indices by ChunkSide, -1 past the edge
+    // Metres from `eye` to the chunk's bounds, 0 inside them: what its level of detail follows.
+    float DistanceFrom(const glm::vec3& eye) const {
+      return std::max(0.0f, glm::length(center - eye) - radius);
+    }
   };
   const std::vector<Chunk>& Chunks() const;
   // Changes whenever Chunks() holds new meshes; unique across all terrains, never 0 once built.

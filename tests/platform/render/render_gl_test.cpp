@@ -317,15 +317,15 @@ struct GroundAndSkyTest : GlFixture {
 };
 
 TEST_F(GroundAndSkyTest, TheSkyIsLeftOutOnlyWhereTheGroundHidesIt) {
-  // Just over the ground, looking out: with the eye more than a metre up the ground hides the lower
-  // sky; the picture is the same either way.
+  // Just over the ground, looking out: once the near plane's corners (under half a metre from the eye)
+  // are all above the ground, the ground hides the lower sky; the picture is the same either way.
   Scene& s = world.CreateScene("S");
   AddFlatTerrain(s);
-  auto* cam = sample::AddCamera(s, {0, 50.9f, 0}, {0, 47, 100});
+  auto* cam = sample::AddCamera(s, {0, 50.3f, 0}, {0, 47, 100});
   cam->clearColor = {1, 0, 1, 1};
   const auto low = Frame();
   const auto fullSky = renderer->LastTriangles();
-  cam->GetTransform().localPosition.y = 51.1f;
+  cam->GetTransform().localPosition.y = 50.6f;
   const auto high = Frame();
   EXPECT_LT(renderer->LastTriangles(), fullSky - 300) << "the sky below the horizon is left out";
   EXPECT_EQ(CountMagenta(low), 0);
@@ -337,6 +337,28 @@ TEST_F(GroundAndSkyTest, TheSkyIsLeftOutOnlyWhereTheGroundHidesIt) {
       skyDiff = std::max(skyDiff, std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b));
     }
   EXPECT_LE(skyDiff, 6);
+}
+
+TEST_F(GroundAndSkyTest, AHillsideRisingAboveTheEyeNearbyStillHidesTheSkyBelowTheHorizon) {
+  // A slope climbing 60 m over the kilometre along z, the eye 0.8 m over it looking downhill: coarse
+  // cells around the eye reach well above it, but the chunk under the eye is drawn fine.
+  Scene& s = world.CreateScene("S");
+  Terrain* t = AddFlatTerrain(s);
+  std::vector<float> h(65 * 65);
+  for (int z = 0; z < 65; ++z)
+    for (int x = 0; x < 65; ++x)
+      h[static_cast<std::size_t>(z * 65 + x)] = 0.2f + 0.6f * static_cast<float>(z) / 64.0f;
+  ASSERT_TRUE(t->SetHeights(65, h));
+  const float ground = t->SampleHeight(0, 0);
+  ASSERT_GT(t->HighestGroundAt(0, 0), ground + 1.0f);
+  auto* cam = sample::AddCamera(s, {0, ground + 0.3f, 0}, {0, ground - 8.0f, -100});
+  cam->clearColor = {1, 0, 1, 1};
+  Frame();  // the near plane dips into the ground: all the sky is drawn
+  const auto fullSky = renderer->LastTriangles();
+  cam->GetTransform().localPosition.y = ground + 0.8f;
+  const auto hidden = Frame();
+  EXPECT_LT(renderer->LastTriangles(), fullSky - 300) << "the sky below the horizon is left out";
+  EXPECT_EQ(CountMagenta(hidden), 0);
 }
 
 TEST_F(GroundAndSkyTest, SkyShowsBeyondTheGroundsEdgeFarPlaneAndFromBelowOrOutside) {

@@ -1,5 +1,6 @@
 #include "platform/render/terrain.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,28 @@ TEST_F(TerrainTest, HighestGroundAtBoundsTheGroundAtEveryLevelOfDetail) {
   EXPECT_FLOAT_EQ(at(15.5f, 15.5f), 15.0f) << "the coarsest cell around it reaches the peak";
   EXPECT_FLOAT_EQ(at(16.5f, 16.5f), 5.0f) << "a cell apart from it at every level";
   EXPECT_FLOAT_EQ(terrain->LowestGround(), 5.0f);
+}
+
+TEST_F(TerrainTest, DrawnGroundTopNearTheEyeCountsOnlyTheLevelDrawnAndTheSlopeWithinReach) {
+  // 33x33 samples 0.625 m apart, flat at 5 m but for one 15 m peak. The eye is 1 m up, 0.9 m along x
+  // and z from the peak, in its own chunk, which is drawn at the finest level unless the quality
+  // setting caps it: there the peak's coarse cell slopes down over the eye.
+  std::vector<float> h(33 * 33, 0.0f);
+  h[8 * 33 + 8] = 1.0f;
+  ASSERT_TRUE(terrain->SetHeights(33, h));
+  const float cell = 20.0f / 32.0f;
+  const glm::vec3 eye(100 + 9.5f * cell, 6.0f, -50 + 9.5f * cell);
+  EXPECT_FLOAT_EQ(terrain->DrawnGroundTopNear(eye, 0.2f), 5.0f) << "the fine cell around the eye is flat";
+  EXPECT_FLOAT_EQ(terrain->HighestGroundAt(eye.x, eye.z), 15.0f);
+  terrain->heightmapMaximumLOD = 3;
+  // The coarse plane: 10 m over 5 m down each axis, 1.5/8 of the way from the peak along both.
+  const float plane = 5.0f + 10.0f * (1.0f - 2.0f * 1.5f / 8.0f), slope = std::sqrt(2.0f) * 10.0f / 5.0f;
+  EXPECT_NEAR(terrain->DrawnGroundTopNear(eye, 0.2f), plane + slope * 0.2f, 1e-3f);
+  terrain->heightmapMaximumLOD = 0;
+  // The fixture's ramp: 10 m up over 20 m along x, so within 0.5 m the ground rises 0.25 m at most.
+  ASSERT_TRUE(terrain->SetHeights(3, {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1}));
+  EXPECT_NEAR(terrain->DrawnGroundTopNear({107, 20, -45}, 0.5f), terrain->SampleHeight(107, -45) + 0.25f,
+              1e-3f);
 }
 
 TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
