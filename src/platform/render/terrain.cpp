@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <stb_image.h>
 
@@ -15,6 +16,7 @@ namespace platform::render {
 namespace {
 
 constexpr int kChunkCells = 16;
+constexpr float kSkirtBelowCrack = 1.0f;  // metres a skirt reaches past the lowest edge it must meet
 // Height samples between vertices at a level of detail: doubling per level, never past a chunk.
 constexpr int LodStep(int lod, int chunkCells) {
   return std::min(1 << lod, chunkCells);
@@ -320,6 +322,7 @@ void Terrain::Rebuild() const {
   const int perSide = cells / chunkCells;
   const float cellX = size.x / static_cast<float>(cells), cellZ = size.z / static_cast<float>(cells);
   const float skirt = size.y * 0.02f + 1.0f;
+  const int coarsest = LodStep(kLodLevels - 1, chunkCells);
   auto normalAt = [&](int x, int z) {
     const float gx = (HeightSample(x + 1, z) - HeightSample(x - 1, z)) * size.y / (2 * cellX);
     const float gz = (HeightSample(x, z + 1) - HeightSample(x, z - 1)) * size.y / (2 * cellZ);
@@ -345,11 +348,8 @@ void Terrain::Rebuild() const {
         const int step = LodStep(lod, chunkCells);
         const int n = chunkCells / step;
         auto mesh = std::make_shared<Mesh>();
-        // Skirts reach below the chunk's lowest ground: a crack against a coarser neighbour lies
-        // between heights of this edge's samples, however steep the ground.
-        const float skirtBottom = minH * size.y - skirt;
-        auto vertex = [&](int gx, int gz, bool skirtVertex) {
-          const float h = skirtVertex ? skirtBottom : HeightSample(gx, gz) * size.y;
+        auto vertex = [&](int gx, int gz, std::optional<float> skirtBottom) {
+          const float h = skirtBottom ? *skirtBottom : HeightSample(gx, gz) * size.y;
           mesh->vertices.push_back({static_cast<float>(gx) * cellX, h, static_cast<float>(gz) * cellZ});
           mesh->normals.push_back(normalAt(gx, gz));
           const glm::vec2 uv(static_cast<float>(gx) / static_cast<float>(cells),
@@ -361,7 +361,7 @@ void Terrain::Rebuild() const {
         };
         for (int z = 0; z <= n; ++z)
           for (int x = 0; x <= n; ++x)
-            vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, false);
+            vertex(cx * chunkCells + x * step, cz * chunkCells + z * step, std::nullopt);
         const auto stride = static_cast<std::uint32_t>(n + 1);
         for (int z = 0; z < n; ++z)
           for (int x = 0; x < n; ++x) {
@@ -371,16 +371,31 @@ void Terrain::Rebuild() const {
           }
         chunk.surfaceIndices[static_cast<std::size_t>(lod)] =
             static_cast<std::uint32_t>(mesh->indices.size());
-        // Skirts hang down from the chunk's edges, hiding cracks against coarser neighbours.
-        auto edge = [&](int x0, int z0, int dx, int dz, bool flip) {
+        // Skirts hang down from the chunk's edges, hiding cracks against neighbours drawn at another
+        // level. Any level's edge over a stretch runs between samples of the coarsest level's stretch
+        // around it, so reaching below that stretch's lowest sample closes any crack there; hanging
+        // no further keeps the hidden skirts small. At the terrain's border a skirt closes off the
+        // ground's side instead, down past the chunk's lowest ground.
+        auto edge = [&](int x0, int z0, int dx, int dz, bool flip, bool border) {
+          const int sx = cx * chunkCells + x0 * step, sz = cz * chunkCells + z0 * step;  // first sample
           for (int k = 0; k < n; ++k) {
             const int ax = x0 + dx * k, az = z0 + dz * k, bx = ax + dx, bz = az + dz;
+            float bottom = minH * size.y - skirt;
+            if (!border) {
+              const int from = k * step / coarsest * coarsest;
+              float low = 1.0f;
+              for (int i = from; i <= from + coarsest; ++i)
+                low = std::min(low, HeightSample(sx + dx * i, sz + dz * i));
+              bottom = low * size.y - kSkirtBelowCrack;
+            }
             const std::uint32_t top0 =
                 static_cast<std::uint32_t>(az) * stride + static_cast<std::uint32_t>(ax);
             const std::uint32_t top1 =
                 static_cast<std::uint32_t>(bz) * stride + static_cast<std::uint32_t>(bx);
-            const std::uint32_t low0 = vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, true);
-            const std::uint32_t low1 = vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, true);
+            const std::uint32_t low0 =
+                vertex(cx * chunkCells + ax * step, cz * chunkCells + az * step, bottom);
+            const std::uint32_t low1 =
+                vertex(cx * chunkCells + bx * step, cz * chunkCells + bz * step, bottom);
             if (flip)
               mesh->indices.insert(mesh->indices.end(), {top0, top1, low1, top0, low1, low0});
             else
@@ -388,10 +403,10 @@ void Terrain::Rebuild() const {
           }
         };
         // Each skirt faces out of its chunk, so back faces can be culled. In ChunkSide order.
-        edge(0, 0, 1, 0, true);
-        edge(0, n, 1, 0, false);
-        edge(0, 0, 0, 1, false);
-        edge(n, 0, 0, 1, true);
+        edge(0, 0, 1, 0, true, cz == 0);
+        edge(0, n, 1, 0, false, cz + 1 == perSide);
+        edge(0, 0, 0, 1, false, cx == 0);
+        edge(n, 0, 0, 1, true, cx + 1 == perSide);
         mesh->RecalculateBounds();
         chunk.lods[static_cast<std::size_t>(lod)] = std::move(mesh);
       }

@@ -112,6 +112,33 @@ TEST_F(TerrainTest, DrawnGroundTopNearTheEyeCountsOnlyTheLevelDrawnAndTheSlopeWi
               1e-3f);
 }
 
+TEST_F(TerrainTest, SkirtsInsideTheTerrainHangJustBelowTheirEdgeAndAtItsBorderBelowTheChunk) {
+  // 2 x 2 chunks of flat ground 5 m up with a pit down to 0 m inside the first chunk, away from its
+  // edges. A crack against a neighbour lies between heights of the edge, so the skirts between chunks
+  // need reach only 1 m under the flat edge; those on the terrain's border close off its side below
+  // the pit.
+  std::vector<float> h(33 * 33, 0.5f);
+  h[8 * 33 + 8] = 0.0f;
+  ASSERT_TRUE(terrain->SetHeights(33, h));
+  const Terrain::Chunk& first = terrain->Chunks()[0];
+  for (int lod = 0; lod < Terrain::kLodLevels; ++lod) {
+    SCOPED_TRACE(lod);
+    const Mesh& m = *first.lods[static_cast<std::size_t>(lod)];
+    const std::size_t n = 16u >> lod, surface = (n + 1) * (n + 1);
+    ASSERT_EQ(m.vertices.size(), surface + 4 * 2 * n);
+    for (std::size_t side = 0; side < 4; ++side) {
+      const bool border = side == Terrain::kLowZ || side == Terrain::kLowX;
+      for (std::size_t i = 0; i < 2 * n; ++i) {
+        const float y = m.vertices[surface + side * 2 * n + i].y;
+        if (border)
+          EXPECT_LT(y, 0.0f) << "side " << side;
+        else
+          EXPECT_FLOAT_EQ(y, 4.0f) << "side " << side;
+      }
+    }
+  }
+}
+
 TEST_F(TerrainTest, ChunksCoverTheTerrainAndCoarsenWithDistance) {
   terrain->GenerateHeights(65, 3);
   terrain->size = {640.0f, 50.0f, 640.0f};
