@@ -95,14 +95,18 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, glm::u8vec4 tin
   MarkChanged();
 }
 
-const Mesh* Mesh::FarLod() const {
-  if (farLodVersion_ != version_) {
-    farLodVersion_ = version_;
-    Mesh lod = ClusteredLod(*this, FarLodCellSize());
-    const bool worthIt = lod.TriangleCount() > 0 && lod.TriangleCount() * 10 <= TriangleCount() * 7;
-    farLod_ = worthIt ? std::make_unique<Mesh>(lod) : nullptr;
+const Mesh* Mesh::Lod(std::size_t level) const {
+  if (lodsVersion_ != version_) {
+    lodsVersion_ = version_;
+    std::int64_t finer = TriangleCount();
+    for (std::size_t i = 0; i < kLodCells.size(); ++i) {
+      Mesh lod = ClusteredLod(*this, LodCellSize(i));
+      const bool worthIt = lod.TriangleCount() > 0 && lod.TriangleCount() * 10 <= finer * 7;
+      lods_[i] = worthIt ? std::make_unique<Mesh>(std::move(lod)) : nullptr;
+      if (worthIt) finer = lods_[i]->TriangleCount();
+    }
   }
-  return farLod_.get();
+  return lods_[level].get();
 }
 
 void Mesh::SetColor(glm::u8vec4 color) {

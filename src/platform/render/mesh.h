@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,12 +46,13 @@ class Mesh {
   void MarkChanged() { ++version_; }
   std::uint32_t Version() const { return version_; }
 
-  // A coarser copy for drawing the mesh small: about kFarLodCells cells across its bounds, each
-  // FarLodCellSize() metres wide, merged into a vertex per cell and facing. nullptr where merging
-  // would save under 30% of the triangles. Built on first use and again after a change.
-  const Mesh* FarLod() const;
-  static constexpr float kFarLodCells = 16.0f;
-  float FarLodCellSize() const { return 2.0f * BoundsRadius() / kFarLodCells; }
+  // Coarser copies for drawing the mesh small, finest first: level i has about kLodCells[i] cells
+  // across its bounds, each LodCellSize(i) metres wide, merged into a vertex per cell and facing.
+  // nullptr where a level would save under 30% of the triangles of the finer one drawn before it.
+  // Built on first use and again after a change.
+  static constexpr std::array<float, 2> kLodCells = {32.0f, 16.0f};
+  const Mesh* Lod(std::size_t level) const;
+  float LodCellSize(std::size_t level) const { return 2.0f * BoundsRadius() / kLodCells[level]; }
 
   // GPU copy, managed by the renderer.
   struct Gpu {
@@ -67,8 +69,8 @@ class Mesh {
   glm::vec3 boundsMax_{0.0f};
   std::uint32_t version_ = 1;
   mutable Gpu gpu_;
-  mutable std::unique_ptr<Mesh> farLod_;
-  mutable std::uint32_t farLodVersion_ = 0;  // the version farLod_ was made from
+  mutable std::array<std::unique_ptr<Mesh>, kLodCells.size()> lods_;
+  mutable std::uint32_t lodsVersion_ = 0;  // the version lods_ were made from
 };
 
 }  // namespace platform::render

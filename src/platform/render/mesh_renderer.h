@@ -29,7 +29,7 @@ class MeshRenderer : public Component {
  protected:
   void OnEnable() override {
     RenderRegistry<MeshRenderer>::Add(this);
-    if (mesh) mesh->FarLod();  // made as the renderer comes alive, not in a frame of the level
+    if (mesh) mesh->Lod(0);  // made as the renderer comes alive, not in a frame of the level
   }
   void OnDisable() override { RenderRegistry<MeshRenderer>::Remove(this); }
 };

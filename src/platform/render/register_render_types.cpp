@@ -157,7 +157,7 @@ std::string Codec<std::shared_ptr<render::Mesh>>::FromJson(const Json& j, std::s
     m.SetColor(rgba);
   }
   out = std::make_shared<render::Mesh>(std::move(m));
-  out->FarLod();  // made with the level, not in one of its frames
+  out->Lod(0);  // made with the level, not in one of its frames
   shared[key] = out;
   return {};
 }

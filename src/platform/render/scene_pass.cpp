@@ -259,14 +259,19 @@ void ScenePass::CollectMeshes() {
     const glm::vec3 center = glm::vec3(model * glm::vec4(r->mesh->BoundsCenter(), 1.0f));
     const float radius = r->mesh->BoundsRadius() * MaxScale(model);
     if (!Visible(center, radius, r->drawDistance > 0 ? r->drawDistance : farClip_)) continue;
-    // Drawn small, a mesh takes its coarser copy: its cells then span under kFarLodPixels. Textures
-    // keep the full mesh, whose uvs a merge would smear. Asked for at first sight, so it is made then.
+    // Drawn small, a mesh takes its coarsest copy whose cells span under kLodPixels. Textures keep
+    // the full mesh, whose uvs a merge would smear. Asked for at first sight, so they are made then.
     const Mesh* mesh = r->mesh.get();
-    if (Untextured(*r->material))
-      if (const Mesh* lod = mesh->FarLod();
-          lod && mesh->FarLodCellSize() * MaxScale(model) * pixelsPerMetre_ <=
-                     kFarLodPixels * glm::length(center - cameraPos_))
-        mesh = lod;
+    if (Untextured(*r->material)) {
+      const float pixelsPerCellMetre = MaxScale(model) * pixelsPerMetre_,
+                  allowed = kLodPixels * glm::length(center - cameraPos_);
+      for (std::size_t level = Mesh::kLodCells.size(); level-- > 0;)
+        if (const Mesh* lod = r->mesh->Lod(level);
+            lod && r->mesh->LodCellSize(level) * pixelsPerCellMetre <= allowed) {
+          mesh = lod;
+          break;
+        }
+    }
     AddItem(mesh, r->material.get(), model, center, radius);
   }
 }

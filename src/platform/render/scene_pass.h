@@ -70,7 +70,7 @@ class ScenePass {
   glm::vec3 cameraPos_{0.0f};
   float farClip_ = 1000.0f;
   float pixelsPerMetre_ = 1.0f;  // on screen, of something 1 m from the eye
-  static constexpr float kFarLodPixels = 1.5f;
+  static constexpr float kLodPixels = 1.5f;
   glm::vec4 planes_[6];
   const Environment* env_ = nullptr;  // looked up once a frame: finding it walks the whole world
   glm::vec3 sunDir_{0, 1, 0};

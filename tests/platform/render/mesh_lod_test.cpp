@@ -12,7 +12,7 @@ namespace {
 // and every normal still pointing out.
 TEST(MeshLodTest, AFineSphereKeepsItsShapeAndLightWithFarFewerTriangles) {
   const Mesh sphere = meshes::Sphere(1.0f, 24, 48);
-  const float cell = sphere.FarLodCellSize();
+  const float cell = sphere.LodCellSize(1);
   const Mesh lod = ClusteredLod(sphere, cell);
   EXPECT_LT(lod.TriangleCount() * 3, sphere.TriangleCount())
       << lod.TriangleCount() << " of " << sphere.TriangleCount();
@@ -31,7 +31,7 @@ TEST(MeshLodTest, ThinPartsKeepBothSidesAndPaintedPartsKeepTheirColours) {
   Mesh m;
   m.Append(meshes::Sphere(1.0f, 16, 32), glm::mat4(1.0f), {255, 255, 255, 255});
   m.Append(meshes::Wing(4.0f, 2.0f, 1.0f, 0.05f, 0.5f, 12), glm::mat4(1.0f), {200, 30, 30, 255});
-  const Mesh lod = ClusteredLod(m, m.FarLodCellSize());
+  const Mesh lod = ClusteredLod(m, m.LodCellSize(1));
   bool up = false, down = false;
   for (std::size_t i = 0; i < lod.vertices.size(); ++i) {
     const glm::u8vec4 c = lod.colors[i];
@@ -45,16 +45,21 @@ TEST(MeshLodTest, ThinPartsKeepBothSidesAndPaintedPartsKeepTheirColours) {
   EXPECT_TRUE(up && down) << "the wing is lit from above and below";
 }
 
-TEST(MeshLodTest, AMeshKeepsOneCoarseCopyUntilItChangesAndNoneWhereItSavesLittle) {
+TEST(MeshLodTest, AMeshKeepsItsCoarseCopiesUntilItChangesAndNoneWhereTheySaveLittle) {
   Mesh box = meshes::Box({1, 1, 1});
-  EXPECT_EQ(box.FarLod(), nullptr) << "a box has nothing to merge";
-  Mesh sphere = meshes::Sphere(1.0f, 24, 48);
-  const Mesh* lod = sphere.FarLod();
-  ASSERT_NE(lod, nullptr);
-  EXPECT_EQ(sphere.FarLod(), lod);
+  EXPECT_EQ(box.Lod(0), nullptr) << "a box has nothing to merge";
+  EXPECT_EQ(box.Lod(1), nullptr);
+  Mesh sphere = meshes::Sphere(1.0f, 64, 128);  // finer than either level's cells
+  const Mesh* mid = sphere.Lod(0);
+  const Mesh* far = sphere.Lod(1);
+  ASSERT_NE(mid, nullptr);
+  ASSERT_NE(far, nullptr);
+  EXPECT_LT(far->TriangleCount(), mid->TriangleCount());
+  EXPECT_LT(mid->TriangleCount(), sphere.TriangleCount());
+  EXPECT_EQ(sphere.Lod(0), mid);
   sphere.SetColor({10, 20, 30, 255});
-  ASSERT_NE(sphere.FarLod(), nullptr);
-  EXPECT_EQ(sphere.FarLod()->colors.front(), glm::u8vec4(10, 20, 30, 255)) << "made again after the change";
+  ASSERT_NE(sphere.Lod(1), nullptr);
+  EXPECT_EQ(sphere.Lod(1)->colors.front(), glm::u8vec4(10, 20, 30, 255)) << "made again after the change";
 }
 
 }  // namespace

@@ -512,7 +512,8 @@ TEST_F(RenderGlTest, PicturesAtTheirOwnSizeComeOutExactAndScaledOnesStayFiltered
 
 }  // namespace
 
-// A detailed mesh far away draws its coarse copy; near, and textured, it draws in full.
+// A detailed mesh draws the coarsest copy whose cells span under 1.5 pixels; near, and textured, it
+// draws in full.
 TEST_F(RenderGlTest, DetailedMeshesDrawCoarseOnlyWhereTheyAreSmallOnScreen) {
   Scene& s = world.CreateScene("S");
   sample::AddCamera(s, {0, 0, -20}, {0, 0, 0});
@@ -521,15 +522,21 @@ TEST_F(RenderGlTest, DetailedMeshesDrawCoarseOnlyWhereTheyAreSmallOnScreen) {
   auto* r = o.AddComponent<MeshRenderer>();
   r->mesh = jet;
   r->material = std::make_shared<Material>("lit");
-  auto trianglesAt = [&](float z) {
-    o.GetTransform().localPosition = {0, 0, z};
+  auto trianglesAt = [&](float distance) {
+    o.GetTransform().localPosition = glm::vec3(0, 0, distance - 20) - jet->BoundsCenter();
     Frame();
     return renderer->LastTriangles();
   };
+  // Where a level's cells come to 1.5 pixels (the view is 90 pixels high, 60 degrees).
+  const float pixelsPerMetre = 45.0f / std::tan(glm::radians(30.0f));
+  auto from = [&](std::size_t level) { return jet->LodCellSize(level) * pixelsPerMetre / 1.5f; };
   const auto sky = trianglesAt(-1000);  // behind the camera: the sky alone
-  ASSERT_NE(jet->FarLod(), nullptr);
-  EXPECT_EQ(trianglesAt(0) - sky, jet->TriangleCount());
-  EXPECT_EQ(trianglesAt(400) - sky, jet->FarLod()->TriangleCount()) << "a few pixels across at 400 m";
+  ASSERT_NE(jet->Lod(0), nullptr);
+  ASSERT_NE(jet->Lod(1), nullptr);
+  EXPECT_EQ(trianglesAt(from(0) * 0.9f) - sky, jet->TriangleCount());
+  EXPECT_EQ(trianglesAt(from(0) * 1.1f) - sky, jet->Lod(0)->TriangleCount());
+  EXPECT_EQ(trianglesAt(from(1) * 0.9f) - sky, jet->Lod(0)->TriangleCount());
+  EXPECT_EQ(trianglesAt(from(1) * 1.1f) - sky, jet->Lod(1)->TriangleCount());
   r->material->SetTexture("u_mainTex", &Texture::White());
   EXPECT_EQ(trianglesAt(400) - sky, jet->TriangleCount()) << "a merge would smear the texture";
 }
