@@ -703,7 +703,7 @@ void ScenePass::DrawSprites() {
     const int n = t->PointCount();
     if (n < 1) continue;
     const glm::vec3 head = t->GetTransform().Position();
-    t->PointsToDraw(head, trailPoints_);
+    t->PointsToDraw(head, trailPoints_, cameraPos_, pixelsPerMetre_);
     auto at = [&](std::size_t i) {
       return trailPoints_[i] < n ? t->PointAt(trailPoints_[i]).position : head;
     };

@@ -36,19 +36,22 @@ float DistanceToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3&
 
 }  // namespace
 
-void TrailRenderer::PointsToDraw(const glm::vec3& head, std::vector<int>& out) const {
+void TrailRenderer::PointsToDraw(const glm::vec3& head, std::vector<int>& out, const glm::vec3& eye,
+                                 float pixelsPerMetre) const {
   out.clear();
   const int n = count_;
   if (n == 0) return;
   auto at = [&](int k) -> const glm::vec3& { return k < n ? PointAt(k).position : head; };
   const float tolerance = 0.1f * std::max(startWidth, endWidth);
+  const float strayPerMetre = pixelsPerMetre > 0 ? kMaxStrayPixels / pixelsPerMetre : 0.0f;
   out.push_back(0);
   int anchor = 0;
   for (int end = 2; end <= n; ++end) {
     // Can the piece from the anchor reach `end` with every point between on its line?
     bool straight = end - anchor <= kMaxPieceSpan;
     for (int k = anchor + 1; straight && k < end; ++k)
-      straight = DistanceToSegment(at(k), at(anchor), at(end)) <= tolerance;
+      straight = DistanceToSegment(at(k), at(anchor), at(end)) <=
+                 std::max(tolerance, strayPerMetre * glm::length(at(k) - eye));
     if (!straight) {
       anchor = end - 1;
       out.push_back(anchor);

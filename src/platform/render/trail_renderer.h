@@ -44,9 +44,12 @@ class TrailRenderer : public Component {
   // The points the ribbon is drawn through, oldest first, ending with PointCount() for `head` (where
   // the object is now). A run of points that strays less than a tenth of the ribbon's width from a
   // straight line is drawn as one piece of at most kMaxPieceSpan points: flown straight on, a
-  // point a frame adds triangles but no shape.
-  void PointsToDraw(const glm::vec3& head, std::vector<int>& out) const;
+  // point a frame adds triangles but no shape. Seen from `eye`, where 1 m at 1 m spans
+  // `pixelsPerMetre` pixels, a point may also stray up to kMaxStrayPixels on screen.
+  void PointsToDraw(const glm::vec3& head, std::vector<int>& out, const glm::vec3& eye = glm::vec3(0.0f),
+                    float pixelsPerMetre = 0.0f) const;
   static constexpr int kMaxPieceSpan = 16;
+  static constexpr float kMaxStrayPixels = 0.5f;
 
  protected:
   void OnEnable() override {

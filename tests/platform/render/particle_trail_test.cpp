@@ -188,6 +188,19 @@ TEST(TrailTest, RibbonsSkipPointsOnlyWhereThePathRunsStraight) {
     }
     EXPECT_LE(nearest, 0.05f) << "point " << k;
   }
+
+  // The same circle seen from 500 m, where 1 m spans 2 pixels: a point may stray a quarter of a metre,
+  // so far fewer points are drawn.
+  const std::size_t near = drawn.size();
+  const glm::vec3 eye(-50, 500, 0);
+  trail->PointsToDraw(head, drawn, eye, 1000.0f);
+  EXPECT_LT(drawn.size() * 2, near);
+  for (std::size_t i = 0; i + 1 < drawn.size(); ++i)
+    for (int k = drawn[i] + 1; k < drawn[i + 1]; ++k) {
+      const glm::vec3 a = at(drawn[i]), ab = at(drawn[i + 1]) - a;
+      const float t = std::clamp(glm::dot(at(k) - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+      EXPECT_LE(glm::length(a + t * ab - at(k)), 0.5f * glm::length(at(k) - eye) / 1000.0f) << "point " << k;
+    }
 }
 
 }  // namespace
