@@ -22,9 +22,10 @@
 #include "gl_frame_times.h"
 
 // A level in flight at 1280x720: terrain with trees, 20 aircraft with exhaust particles, wing trails
-// and blob shadows, a HUD-sized draw list, and the camera's speed blur. Three cases: normal flight
-// (the blur at rest, so the scene draws straight into the frame), turbo (the blur smearing), and
-// normal flight with bloom. Run with SDL_VIDEODRIVER=offscreen; the figures that count are fps,
+// and blob shadows, a HUD-sized draw list, and the camera's speed blur. Four cases: normal flight
+// (the blur at rest, so the scene draws straight into the frame), turbo (the blur smearing), normal
+// flight with bloom, and normal flight with a single aircraft (ground, trees, one jet and the HUD, as
+// in a simpler game's opening view). Run with SDL_VIDEODRIVER=offscreen; the figures that count are fps,
 // median_ms and p95_ms on two cores (taskset -c 0,1, LP_NUM_THREADS=2). SKYLARK_BENCH_SCREENSHOT=DIR writes
 // each case's last frame to DIR/<case>.png.
 namespace {
@@ -67,7 +68,7 @@ struct Flight {
 
   enum class Mode { Normal, Turbo, Bloom };
 
-  explicit Flight(Mode mode) {
+  explicit Flight(Mode mode, int aircraft = 20) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     // SKYLARK_BENCH_CONTENT points an older build at its own copy of the shaders, for A/B runs.
     const char* content = std::getenv("SKYLARK_BENCH_CONTENT");
@@ -110,7 +111,7 @@ struct Flight {
 
     auto jet = sample::JetMesh(2);
     auto paint = std::make_shared<Material>("lit");
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < aircraft; ++i) {
       auto& p = s.CreateObject("Jet");
       auto* r = p.AddComponent<MeshRenderer>();
       r->mesh = jet;
@@ -165,8 +166,8 @@ struct Flight {
   }
 };
 
-void RunFlight(benchmark::State& state, Flight::Mode mode, const char* name) {
-  Flight f(mode);
+void RunFlight(benchmark::State& state, Flight::Mode mode, const char* name, int aircraft = 20) {
+  Flight f(mode, aircraft);
   if (!f.window) {
     state.SkipWithError("no GL window (set SDL_VIDEODRIVER=offscreen)");
     return;
@@ -186,6 +187,9 @@ void BM_FlightScene(benchmark::State& state) {
 void BM_FlightSceneTurbo(benchmark::State& state) {
   RunFlight(state, Flight::Mode::Turbo, "turbo");
 }
+void BM_FlightSceneOneJet(benchmark::State& state) {
+  RunFlight(state, Flight::Mode::Normal, "one_jet", 1);
+}
 void BM_FlightSceneWithBloom(benchmark::State& state) {
   RunFlight(state, Flight::Mode::Bloom, "bloom");
 }
@@ -195,3 +199,4 @@ void BM_FlightSceneWithBloom(benchmark::State& state) {
 BENCHMARK(BM_FlightScene)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));
 BENCHMARK(BM_FlightSceneTurbo)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));
 BENCHMARK(BM_FlightSceneWithBloom)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));
+BENCHMARK(BM_FlightSceneOneJet)->Unit(benchmark::kMillisecond)->Iterations(BenchFrames(200));
