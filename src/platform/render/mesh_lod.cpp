@@ -28,6 +28,7 @@ Mesh ClusteredLod(const Mesh& mesh, float cellSize) {
   auto normalOf = [&](std::size_t i) {
     return i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
   };
+  auto colorOf = [&](std::size_t i) { return i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255); };
   // Each vertex's cell and facing as one key, then its colour, so that parts painted apart stay apart;
   // sorting brings each cluster's vertices together.
   struct Key {
@@ -48,7 +49,7 @@ Mesh ClusteredLod(const Mesh& mesh, float cellSize) {
     };
     const std::uint64_t key = bits(c.x) | bits(c.y) << kCellBits | bits(c.z) << (2 * kCellBits) |
                               Facing(normalOf(i)) << (3 * kCellBits);
-    const glm::u8vec4 c8 = i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255);
+    const glm::u8vec4 c8 = colorOf(i);
     const std::uint32_t color = static_cast<std::uint32_t>(c8.r) | static_cast<std::uint32_t>(c8.g) << 8 |
                                 static_cast<std::uint32_t>(c8.b) << 16 |
                                 static_cast<std::uint32_t>(c8.a) << 24;
@@ -66,7 +67,7 @@ Mesh ClusteredLod(const Mesh& mesh, float cellSize) {
       position += mesh.vertices[i];
       normal += normalOf(i);
       uv += i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-      color += glm::vec4(i < mesh.colors.size() ? mesh.colors[i] : glm::u8vec4(255));
+      color += glm::vec4(colorOf(i));
       cluster[i] = static_cast<std::uint32_t>(out.vertices.size());
     }
     const float count = static_cast<float>(end - k);
