@@ -95,9 +95,10 @@ class ControlsReachableTest : public GameFixture, public ::testing::WithParamInt
     std::vector<const platform::SceneObject*> roots;
     for (const std::string& p : panels)
       roots.push_back(&Object(p));
-    for (const std::string& fault : layout::UnreachableControls(ui, GetParam().pixels, roots))
+    const layout::Report report = layout::CheckControls(ui, GetParam().pixels, roots);
+    for (const std::string& fault : report.faults)
       ADD_FAILURE() << what << ": " << fault;
-    EXPECT_GT(layout::ControlsChecked(), 0) << what << " shows no control at all";
+    EXPECT_GT(report.checked, 0) << what << " shows no control at all";
   }
 };
 

@@ -14,14 +14,6 @@ namespace {
 using platform::SceneObject;
 using platform::ui::Selectable;
 
-int gChecked = 0;
-
-bool Under(const SceneObject& o, const SceneObject& root) {
-  for (const SceneObject* p = &o; p; p = p->Parent())
-    if (p == &root) return true;
-  return false;
-}
-
 // The widget a tap on `hit` reaches: the nearest enabled selectable at or above it.
 const Selectable* Receiver(const SceneObject* hit) {
   for (const SceneObject* p = hit; p; p = p->Parent())
@@ -53,26 +45,19 @@ std::string Describe(glm::vec4 r) {
 
 }  // namespace
 
-std::string PathOf(const SceneObject& o) {
-  std::string path = o.Name();
-  for (const SceneObject* p = o.Parent(); p; p = p->Parent())
-    path = p->Name() + "/" + path;
-  return path;
-}
-
-std::vector<std::string> UnreachableControls(platform::ui::UiSystem& ui, glm::vec2 screen,
-                                             const std::vector<const SceneObject*>& roots) {
-  std::vector<std::string> faults;
-  gChecked = 0;
+Report CheckControls(platform::ui::UiSystem& ui, glm::vec2 screen,
+                     const std::vector<const SceneObject*>& roots) {
+  Report report;
+  std::vector<std::string>& faults = report.faults;
   ui.Layout();
   // Copied: a raycast lays out again but adds or removes no widget.
   const std::vector<Selectable*> all = Selectable::All();
   for (const Selectable* s : all) {
     const SceneObject& o = s->Owner();
     if (!s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
-    if (std::none_of(roots.begin(), roots.end(), [&](const SceneObject* r) { return Under(o, *r); }))
+    if (std::none_of(roots.begin(), roots.end(), [&](const SceneObject* r) { return o.IsDescendantOf(*r); }))
       continue;
-    const std::string name = PathOf(o);
+    const std::string name = o.Path();
     const platform::ui::RectLayout* layout = platform::ui::FindLayout(o);
     if (!layout || !layout->LaidOut()) {
       faults.push_back(name + " is shown but was not laid out");
@@ -91,7 +76,7 @@ std::vector<std::string> UnreachableControls(platform::ui::UiSystem& ui, glm::ve
       rect = Intersect(rect, m);
     }
     if (scrolledAway) continue;
-    ++gChecked;
+    ++report.checked;
     const glm::vec4 onScreen = Intersect(rect, {0, 0, screen.x, screen.y});
     if (onScreen.z * onScreen.w < 0.99f * rect.z * rect.w) {
       faults.push_back(name + " " + Describe(rect) + " lies partly off the screen");
@@ -99,9 +84,8 @@ std::vector<std::string> UnreachableControls(platform::ui::UiSystem& ui, glm::ve
     }
     const platform::ui::UiSystem::Hit atCentre = ui.Raycast(centre);
     if (Receiver(atCentre.object) != s) {
-      faults.push_back(
-          name + " " + Describe(rect) + ": its centre is covered by " +
-          (atCentre.object ? PathOf(*atCentre.object) : std::string("nothing that takes a tap")));
+      faults.push_back(name + " " + Describe(rect) + ": its centre is covered by " +
+                       (atCentre.object ? atCentre.object->Path() : std::string("nothing that takes a tap")));
       continue;
     }
     // Most of its area, and none of it under another canvas: a grid of points over the rectangle,
@@ -117,7 +101,7 @@ std::vector<std::string> UnreachableControls(platform::ui::UiSystem& ui, glm::ve
           ++reached;
           continue;
         }
-        const std::string what = h.object ? PathOf(*h.object) : std::string("nothing that takes a tap");
+        const std::string what = h.object ? h.object->Path() : std::string("nothing that takes a tap");
         if (cover.empty()) cover = what;
         if (otherCanvas.empty() && h.object && RootCanvas(h.object) != RootCanvas(&o)) otherCanvas = what;
       }
@@ -129,11 +113,7 @@ std::vector<std::string> UnreachableControls(platform::ui::UiSystem& ui, glm::ve
       faults.push_back(name + " " + Describe(rect) + ": " + std::to_string(coveredPercent) +
                        "% of it is covered by " + cover);
   }
-  return faults;
-}
-
-int ControlsChecked() {
-  return gChecked;
+  return report;
 }
 
 }  // namespace layout

@@ -14,15 +14,11 @@
 // clipped out by its scroll view's mask is not shown and is left out.
 namespace layout {
 
-// The object's path from its root, as the console and FindObject name it.
-std::string PathOf(const platform::SceneObject& o);
-
-// One line per fault found among the widgets under `roots`, naming the widget and what covers it.
-std::vector<std::string> UnreachableControls(platform::ui::UiSystem& ui, glm::vec2 screen,
-                                             const std::vector<const platform::SceneObject*>& roots);
-
-// How many interactable widgets under `roots` were looked at by the last call (so a panel whose
-// controls all vanished does not pass unnoticed).
-int ControlsChecked();
+struct Report {
+  std::vector<std::string> faults;  // one line each, naming the widget and what covers it
+  int checked = 0;                  // widgets looked at: a panel whose controls all vanished shows 0
+};
+Report CheckControls(platform::ui::UiSystem& ui, glm::vec2 screen,
+                     const std::vector<const platform::SceneObject*>& roots);
 
 }  // namespace layout
