@@ -2,20 +2,38 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_service.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/screen.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "hud/ui_manager.h"
 
 namespace game {
 
 using platform::input::Input;
 
+namespace {
+
+bool Shown(const platform::Ref<platform::SceneObject>& o) {
+  return o && o->ActiveInHierarchy();
+}
+
+constexpr const char* kLockedHint = "Esc frees the mouse";
+constexpr const char* kFreedHint = "Click the view to steer with the mouse";
+
+}  // namespace
+
 void SimpleAirplaneCamera::OnStart() {
-  Input::SetCursorLocked(true);
+  // The briefing comes first: its FLY! must be clickable, so the cursor starts free.
+  UpdateCursorLock();
 }
 
 void SimpleAirplaneCamera::OnFrame() {
+  UpdateCursorLock();
   SimpleAirPlaneController* jet = airPlaneController.Get();
   platform::camera::OrbitFollowCamera* cam = freeLook.Get();
   // The level session wires both when it introduces the player; until then there is nothing to shape.
@@ -30,6 +48,82 @@ void SimpleAirplaneCamera::OnFrame() {
     const bool fast = jet->currentSpeed >= 60;
     if (windEffect->ActiveSelf() != fast) windEffect->SetActive(fast);
   }
+}
+
+void SimpleAirplaneCamera::OnDisable() {
+  // Leaving the level (or losing this rig) never leaves the menu with a captured mouse.
+  if (locked_) Input::SetCursorLocked(false);
+  locked_ = false;
+  freedByPlayer_ = false;
+  ShowHint(nullptr);
+}
+
+bool SimpleAirplaneCamera::MouseSteeringWanted() const {
+  const SimpleAirPlaneController* jet = airPlaneController.Get();
+  const UI_Manager* hud = UI_Manager::instance.Get();
+  if (!jet || !hud || !jet->canControll || jet->planeIsDead || !hud->isGyroControll) return false;
+  if (platform::Time::TimeScale() <= 0) return false;
+  if (!Shown(hud->gamePlay_UI) || Shown(hud->Breafing_UI) || Shown(hud->pause_UI) ||
+      Shown(hud->gameOver_UI) || Shown(hud->tutorial_UI))
+    return false;
+  if (const platform::ads::AdService* ads = platform::ads::AdService::Current(); ads && ads->Showing())
+    return false;
+  // Any other pop-up: panels and overlays lie over the middle of the view, the play controls do not.
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current()) {
+    const platform::SceneObject* hit = events->ObjectUnder(platform::ui::ScreenSize() * 0.5f);
+    if (hit && !hit->IsDescendantOf(*hud->gamePlay_UI)) return false;
+  }
+  return true;
+}
+
+bool SimpleAirplaneCamera::ClickedTheView() const {
+  platform::ui::EventSystem* events = platform::ui::EventSystem::Current();
+  for (const platform::input::PointerEvent& e : Input::PointerEvents())
+    if (e.phase == platform::input::PointerPhase::Down && (!events || !events->ObjectUnder(e.position)))
+      return true;
+  return false;
+}
+
+void SimpleAirplaneCamera::UpdateCursorLock() {
+  if (!MouseSteeringWanted()) {
+    if (locked_ && Input::CursorLocked()) Input::SetCursorLocked(false);
+    locked_ = false;
+    freedByPlayer_ = false;
+    ShowHint(nullptr);
+    return;
+  }
+  if (locked_ && !Input::CursorLocked()) freedByPlayer_ = true;  // Escape
+  if (freedByPlayer_ && ClickedTheView()) freedByPlayer_ = false;
+  locked_ = !freedByPlayer_;
+  if (Input::CursorLocked() != locked_) Input::SetCursorLocked(locked_);
+  ShowHint(locked_ ? kLockedHint : kFreedHint);
+}
+
+void SimpleAirplaneCamera::ShowHint(const char* text) {
+  platform::ui::Text* label = hint_.Get();
+  if (!text) {
+    if (label && label->Owner().ActiveSelf()) label->Owner().SetActive(false);
+    return;
+  }
+  if (!label) {
+    // Made on first use, on the play panel so it goes wherever that panel goes; it takes no taps.
+    UI_Manager* hud = UI_Manager::instance.Get();
+    if (!hud || !hud->gamePlay_UI) return;
+    platform::SceneObject& o = hud->gamePlay_UI->CreateChild("MouseHint");
+    auto* rect = o.AddComponent<platform::ui::RectLayout>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
+    rect->pivot = {0.5f, 0.0f};
+    rect->sizeDelta = {520.0f, 28.0f};
+    rect->SetAnchoredPosition({0.0f, 6.0f});
+    label = o.AddComponent<platform::ui::Text>();
+    label->fontSize = 18;
+    label->alignment = platform::ui::TextAnchor::MiddleCenter;
+    label->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    label->raycastTarget = false;
+    hint_ = label;
+  }
+  if (label->text != text) label->text = text;
+  if (!label->Owner().ActiveSelf()) label->Owner().SetActive(true);
 }
 
 }  // namespace game

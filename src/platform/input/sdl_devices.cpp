@@ -247,6 +247,12 @@ void SdlDevices::ApplyWishes(bool cursorLocked, bool gyroEnabled) {
   }
 }
 
+bool SdlDevices::Locked() const {
+  // A lock the game has just given up no longer holds the events that arrive before it is lifted, so
+  // a click on a panel that came up in the last frame is not lost.
+  return cursorLocked_ && Input::CursorLocked();
+}
+
 void SdlDevices::SetWindowSize(int width, int height) {
   if (width > 0 && height > 0) {
     windowWidth_ = width;
@@ -271,18 +277,17 @@ void SdlDevices::HandleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger SDL also reports as the mouse
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (e.button.button == SDL_BUTTON_RIGHT) rightButtonHeld_ = down;
-      if (e.button.button == SDL_BUTTON_LEFT && !cursorLocked_)
+      if (e.button.button == SDL_BUTTON_LEFT && !Locked())
         pointer_.MouseButton(down, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
       break;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       // Turning the stand-in device: while the cursor is locked, or the right button is held.
-      if (cursorLocked_ || rightButtonHeld_)
+      if (Locked() || rightButtonHeld_)
         state_.mouseTiltPixels +=
             glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-      if (!cursorLocked_)
-        pointer_.MouseMoved({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      if (!Locked()) pointer_.MouseMoved({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
       break;
 
     case SDL_FINGERDOWN:

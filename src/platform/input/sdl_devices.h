@@ -43,6 +43,7 @@ class SdlDevices {
   void OpenPad(int deviceIndex);
   void ClosePad(std::int32_t instance);
   int PadSlot(std::int32_t instance) const;  // -1 when not open
+  bool Locked() const;                       // left clicks and moves are the tilt stand-in, not the pointer
   void OpenGyro();
   void CloseGyro();
 
