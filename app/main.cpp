@@ -24,6 +24,8 @@
 #include "platform/data/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/input_injector.h"
+#include "platform/input/input_recording.h"
+#include "platform/input/input_replay.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
@@ -153,7 +155,42 @@ bool SelectLevel(const LaunchOptions& o) {
   return true;
 }
 
-int Play(const LaunchOptions& o) {
+// A replay starts the game the recording started: its seed, screen, start and ads.
+void ApplyRecordingHeader(const platform::input::RecordingHeader& h, LaunchOptions& o) {
+  o.seed = h.seed;
+  o.window = std::make_pair(h.screen.x, h.screen.y);
+  o.startScene = h.scene;
+  o.level.reset();
+  if (h.level) o.level = platform::app::LevelChoice{h.level->first, h.level->second};
+  o.jet = h.jet;
+  o.ads = h.adsOff ? LaunchOptions::Ads::Off : LaunchOptions::Ads::Sim;
+  o.frameSeconds = h.frameSeconds;
+}
+
+platform::input::RecordingHeader RecordingHeaderFor(const LaunchOptions& o, glm::ivec2 screen) {
+  platform::input::RecordingHeader h;
+  h.seed = o.seed;
+  h.screen = screen;
+  h.scene = o.startScene;
+  if (o.level) h.level = std::make_pair(o.level->chapter, o.level->level);
+  h.jet = o.jet;
+  h.adsOff = o.ads == LaunchOptions::Ads::Off;
+  h.frameSeconds = o.frameSeconds;
+  return h;
+}
+
+int Play(const LaunchOptions& given) {
+  LaunchOptions o = given;
+  std::optional<platform::input::Recording> recording;
+  if (o.replay) {
+    std::string error;
+    recording = platform::input::LoadRecording(*o.replay, &error);
+    if (!recording) {
+      platform::log::Error("--replay: " + error);
+      return 2;
+    }
+    ApplyRecordingHeader(recording->header, o);
+  }
   std::ifstream file;
   std::istream* script = nullptr;
   std::string scriptName;
@@ -250,7 +287,10 @@ int Play(const LaunchOptions& o) {
                                         : pictures ? pictures->DrawableSize()
                                                    : headlessSize));
   renderer->SetImageSource(&platform::ui::FindImage);
-  renderer->SetUiSource([&ui, &input](glm::ivec2 pixels, platform::ui::DrawList& out) {
+  std::unique_ptr<platform::input::InputReplay> replay;
+  renderer->SetUiSource([&ui, &input, &replay](glm::ivec2 pixels, platform::ui::DrawList& out) {
+    // A replay lays the UI out at the size the recorded window had at that frame.
+    if (replay) pixels = replay->Screen();
     platform::ui::SetScreenSize(glm::vec2(pixels));
     input.SetWindowSize(pixels.x, pixels.y);
     out = ui.DrawListForFrame();  // copies into capacity kept from earlier frames
@@ -292,24 +332,50 @@ int Play(const LaunchOptions& o) {
   renderer->SetOverlaySource([&console](std::string& out) { out += console.Stats().Report().dump(1); });
 
   platform::input::InputInjector injector(world, input);
+  platform::input::InputRecorder recorder;
+  if (o.record) {
+    const glm::ivec2 screen = windowed ? window->DrawableSize() : headlessSize;
+    std::string error;
+    if (!recorder.Open(*o.record, RecordingHeaderFor(o, screen), &error)) {
+      platform::log::Error("--record: " + error);
+      return 2;
+    }
+  }
   platform::app::Runner runner(world, console, o.frameSeconds);
   runner.SetFrameLimit(o.frameLimit);
-  // No window pumps SDL's queue in a headless run; the console's real-input commands fill it.
-  if (!windowed)
+  if (recording) {
+    replay = std::make_unique<platform::input::InputReplay>(std::move(*recording), input, injector);
     runner.SetFrameFunction([&] {
-      injector.PumpHeadless();
+      const std::optional<float> step = replay->NextFrame();
+      if (!step) return false;
+      world.RunFrame(*step);
+      return true;
+    });
+  } else if (!windowed) {
+    // No window pumps SDL's queue in a headless run; the console's real-input commands fill it.
+    runner.SetFrameFunction([&] {
+      injector.PumpHeadless([&recorder](const SDL_Event& e) { recorder.AddEvent(e); });
+      recorder.EndFrame(o.frameSeconds, headlessSize);
       world.RunFrame(o.frameSeconds);
       return true;
     });
+  }
   std::unique_ptr<render::WindowRunner> windowRunner;
   if (windowed) {
     windowRunner = std::make_unique<render::WindowRunner>(world, *window, *renderer);
     windowRunner->AddEventHandler([&input](const SDL_Event& e) { input.HandleEvent(e); });
+    if (recorder.IsOpen()) {
+      windowRunner->AddEventHandler([&recorder](const SDL_Event& e) { recorder.AddEvent(e); });
+      windowRunner->SetFrameObserver(
+          [&recorder, &window](float seconds) { recorder.EndFrame(seconds, window->DrawableSize()); });
+    }
     // A scripted window run keeps the fixed frame time, so a script means the same in both modes.
     if (script) windowRunner->SetFixedFrameTime(o.frameSeconds);
     runner.SetFrameFunction([&windowRunner] { return windowRunner->RunOneFrame(); });
   }
   const int code = runner.Run(script, scriptName);
+  recorder.Close();
+  if (replay) platform::log::Info("replay: " + std::to_string(runner.FramesRun()) + " frames played");
   platform::app::Console::SetScreenshotHook(nullptr);
   platform::prefs::Save();  // changes made by the last commands, after the last frame's flush
   return platform::log::ErrorCount() > 0 ? 1 : code;

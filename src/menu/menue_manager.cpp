@@ -15,6 +15,7 @@
 #include "platform/data/field_codec.h"
 #include "platform/regen/regen.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/rect_layout.h"
 
 #include "ads/ads_plugin_script.h"
 #include "audio/sound_manager.h"
@@ -212,7 +213,11 @@ void MenueManager::OnStart() {
 }
 
 void MenueManager::OnFrame() {
-  if (duplicate_ || !listner) return;
+  if (duplicate_) return;
+  // An opener that started but found no browser reports back later.
+  if (const auto failed = app::TakeLinkFailure())
+    ShowLinkMessage("No web browser opened. The address is " + *failed);
+  if (!listner) return;
   if (const GameData* saved = SavedTree()) listner->SetEnabled(saved->soundOn);
 }
 
@@ -374,13 +379,55 @@ void MenueManager::RequestRewarded() {
 }
 
 void MenueManager::OpenPrivacyLink() {
-  app::OpenUrl(urlPrivacy);
+  OpenLink(urlPrivacy);
 }
 void MenueManager::OpenRateUsLink() {
-  app::OpenUrl(urlRate);
+  OpenLink(urlRate);
 }
 void MenueManager::OpenMoreGamesLink() {
-  app::OpenUrl(urlMoreGames);
+  OpenLink(urlMoreGames);
+}
+
+void MenueManager::OpenLink(const std::string& url) {
+  switch (app::OpenUrl(url)) {
+    case app::LinkOutcome::Opened:
+      break;
+    case app::LinkOutcome::Refused:
+      ShowLinkMessage("This link cannot be opened.");
+      break;
+    case app::LinkOutcome::NoBrowser:
+      ShowLinkMessage("No web browser opened. The address is " + url);
+      break;
+  }
+}
+
+void MenueManager::ShowLinkMessage(const std::string& text) {
+  platform::ui::Text* label = linkMessage_.Get();
+  if (!label) {
+    // Over the pop-ups, at the foot of the screen; it takes no taps.
+    platform::Scene* scene = Owner().GetScene();
+    platform::SceneObject* canvas = scene ? scene->FindRoot("PopupCanvas") : nullptr;
+    if (!canvas) return;
+    platform::SceneObject& o = canvas->CreateChild("LinkMessage");
+    auto* rect = o.AddComponent<platform::ui::RectLayout>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.0f};
+    rect->sizeDelta = {900.0f, 40.0f};
+    rect->SetAnchoredPosition({0.0f, 24.0f});
+    label = o.AddComponent<platform::ui::Text>();
+    label->fontSize = 22;
+    label->alignment = platform::ui::TextAnchor::MiddleCenter;
+    label->raycastTarget = false;
+    linkMessage_ = label;
+  }
+  label->text = text;
+  label->Owner().SetActive(true);
+  StartSequence(HideLinkMessage(++linkMessageShown_));
+}
+
+platform::Sequence MenueManager::HideLinkMessage(int shown) {
+  co_await platform::Wait(kLinkMessageSeconds);
+  if (shown == linkMessageShown_)
+    if (platform::ui::Text* label = linkMessage_.Get()) label->Owner().SetActive(false);
 }
 
 void MenueManager::OnYes() {

@@ -57,6 +57,7 @@ class MenueManager : public platform::Component {
   static constexpr float kRateUsDelay = 3.0f;    // seconds after the first frame
   static constexpr float kWalletRefresh = 1.0f;  // seconds between wallet re-reads
   static constexpr int kFirstLaunchFuel = 10;
+  static constexpr float kLinkMessageSeconds = 5.0f;  // how long a link that did not open is told of
 
   void OnPlayButton();
   void ShowAccountData();
@@ -116,6 +117,12 @@ class MenueManager : public platform::Component {
   void PlaySound(const char* name);
   void Persist();  // save the tree and read it back, as every settings change does
   void UnsubscribeFuel();
+  void OpenLink(const std::string& url);
+  void ShowLinkMessage(const std::string& text);
+  platform::Sequence HideLinkMessage(int shown);
+
+  platform::Ref<platform::ui::Text> linkMessage_;
+  int linkMessageShown_ = 0;
 
   bool duplicate_ = false;
   std::string notEnoughCashMessage_;  // the pop-up's configured message

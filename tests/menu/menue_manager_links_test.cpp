@@ -5,6 +5,8 @@
 
 #include "platform/app/link_opener.h"
 #include "platform/core/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 
 #include "menue_manager_fixture.h"
 
@@ -15,11 +17,12 @@ namespace {
 class MenueManagerLinksTest : public MenueManagerFixture {
  protected:
   std::vector<std::string> launched;
+  bool browserStarts = true;
   void SetUp() override {
     MenueManagerFixture::SetUp();
     platform::app::SetLinkLauncher([this](const std::string& url) {
       launched.push_back(url);
-      return true;
+      return browserStarts;
     });
     OpenMenu();
     Frames(1);
@@ -66,6 +69,26 @@ TEST_F(MenueManagerLinksTest, AnythingElseIsRefusedWithOneErrorLineAndNothingRun
   }
   EXPECT_TRUE(launched.empty());
   EXPECT_FALSE(platform::app::IsOpenableUrl("https://example.com/" + std::string(3000, 'a')));
+}
+
+TEST_F(MenueManagerLinksTest, ALinkWithNoBrowserIsToldOnScreenForAWhile) {
+  platform::Scene* scene = world.FindScene("MainMenue");
+  ASSERT_NE(scene, nullptr);
+  scene->CreateObject("PopupCanvas").AddComponent<platform::ui::Canvas>();
+  browserStarts = false;
+  platform::log::Capture capture;
+  menu->OpenRateUsLink();
+  platform::SceneObject* message = scene->Find("PopupCanvas/LinkMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->ActiveSelf());
+  EXPECT_EQ(message->GetComponent<platform::ui::Text>()->text,
+            std::string("No web browser opened. The address is ") + MenueManager::kStorePage);
+  // A refused address is told too, in its own words.
+  menu->urlPrivacy = "file:///etc/passwd";
+  menu->OpenPrivacyLink();
+  EXPECT_EQ(message->GetComponent<platform::ui::Text>()->text, "This link cannot be opened.");
+  Frames(static_cast<int>(MenueManager::kLinkMessageSeconds * 60) + 10);
+  EXPECT_FALSE(message->ActiveSelf());
 }
 
 }  // namespace

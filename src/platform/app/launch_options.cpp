@@ -136,6 +136,17 @@ const std::vector<Flag>& Flags() {
            return std::string("expected a whole number from 1");
          return std::string();
        }},
+      {"--record", "FILE", "write every frame's time step and input events to FILE, for --replay",
+       [](LaunchOptions& o, std::string_view v) {
+         o.record = std::filesystem::path(v);
+         return std::string();
+       }},
+      {"--replay", "FILE", "play a recording back headless, frame by frame, as it was recorded",
+       [](LaunchOptions& o, std::string_view v) {
+         o.replay = std::filesystem::path(v);
+         o.headless = true;
+         return std::string();
+       }},
       {"--help", nullptr, "show this text",
        [](LaunchOptions& o, std::string_view) {
          o.mode = LaunchOptions::Mode::Help;
@@ -221,6 +232,11 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     }
   }
   if (o.jet && !o.level) r.error = "--jet needs --level";
+  if (o.record && o.replay) r.error = "--record and --replay cannot go together";
+  if (o.record && (o.autoplay || o.autoplayAll))
+    r.error = "--record takes the player's input: it cannot record --autoplay";
+  if (o.replay && (o.level || !o.startScene.empty() || o.autoplay || o.autoplayAll))
+    r.error = "--replay starts where the recording did: it takes no --level, --scene or --autoplay";
   if (o.level && !o.startScene.empty()) r.error = "--level and --scene both choose where to start";
   return r;
 }

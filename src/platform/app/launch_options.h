@@ -37,8 +37,10 @@ struct LaunchOptions {
   std::optional<LevelChoice> autoplay;
   std::optional<Ads> ads;
   std::optional<std::filesystem::path> contentDir;
-  std::uint64_t frameLimit = 0;    // 0: no limit
-  std::filesystem::path saveFile;  // for SaveDump and SaveCheck
+  std::optional<std::filesystem::path> record;  // input recording to write
+  std::optional<std::filesystem::path> replay;  // input recording to play back (headless)
+  std::uint64_t frameLimit = 0;                 // 0: no limit
+  std::filesystem::path saveFile;               // for SaveDump and SaveCheck
 
   static const LaunchOptions& Current();
   static void SetCurrent(LaunchOptions options);

@@ -1,8 +1,11 @@
 #include "platform/app/link_opener.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
-#include <vector>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/types.h>
@@ -21,31 +24,52 @@ LinkLauncher& Launcher() {
   return launcher;
 }
 
-// Browsers started earlier; reaped without waiting so no zombie outlives the next open.
-std::vector<pid_t>& Children() {
-  static std::vector<pid_t> children;
-  return children;
+// Openers still running, and those that failed, shared with the threads that reap them. Never freed:
+// a reaper may still be waiting when the program ends.
+struct Openers {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+  std::deque<std::string> failed;  // addresses, oldest first
+};
+Openers& TheOpeners() {
+  static Openers* openers = new Openers;
+  return *openers;
 }
 
-void ReapChildren() {
-  std::erase_if(Children(), [](pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) != 0;
-  });
+// Waits for one opener on its own thread, so it is reaped the moment it ends and never lingers
+// as a defunct process, and notes a failure for the main thread.
+void Reap(pid_t pid, std::string url) {
+  int status = 0;
+  pid_t done = 0;
+  do {
+    done = waitpid(pid, &status, 0);
+  } while (done < 0 && errno == EINTR);
+  const bool ok = done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  Openers& o = TheOpeners();
+  std::lock_guard lock(o.mutex);
+  if (!ok) o.failed.push_back(std::move(url));
+  --o.running;
+  o.ended.notify_all();
 }
 
 bool SpawnBrowser(const std::string& url) {
-  ReapChildren();
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    log::Error("could not start xdg-open for " + url + ": " + std::strerror(rc));
+    log::Error("could not open " + url + ": no web browser could be started (xdg-open: " + std::strerror(rc) +
+               ")");
     return false;
   }
-  Children().push_back(pid);
+  Openers& o = TheOpeners();
+  {
+    std::lock_guard lock(o.mutex);
+    ++o.running;
+  }
+  std::thread(Reap, pid, url).detach();
   return true;
 }
 
@@ -92,14 +116,33 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
-bool OpenUrl(std::string_view url) {
+LinkOutcome OpenUrl(std::string_view url) {
   if (!IsOpenableUrl(url)) {
     log::Error("refusing to open link \"" + Printable(url) + "\": only http and https addresses are opened");
-    return false;
+    return LinkOutcome::Refused;
   }
   const std::string address(url);
-  if (Launcher()) return Launcher()(address);
-  return SpawnBrowser(address);
+  if (Launcher()) return Launcher()(address) ? LinkOutcome::Opened : LinkOutcome::NoBrowser;
+  return SpawnBrowser(address) ? LinkOutcome::Opened : LinkOutcome::NoBrowser;
+}
+
+std::optional<std::string> TakeLinkFailure() {
+  Openers& o = TheOpeners();
+  std::string url;
+  {
+    std::lock_guard lock(o.mutex);
+    if (o.failed.empty()) return std::nullopt;
+    url = std::move(o.failed.front());
+    o.failed.pop_front();
+  }
+  log::Error("could not open " + url + ": xdg-open found no web browser to show it");
+  return url;
+}
+
+void WaitForLinkOpeners() {
+  Openers& o = TheOpeners();
+  std::unique_lock lock(o.mutex);
+  o.ended.wait(lock, [&] { return o.running == 0; });
 }
 
 void SetLinkLauncher(LinkLauncher launcher) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,20 @@ namespace platform::app {
 bool IsOpenableUrl(std::string_view url);
 inline constexpr std::size_t kMaxUrlLength = 2048;
 
-// Hands a checked address to the launcher. A refused address logs one error line and launches
-// nothing. Returns whether the launcher took it; callers may ignore the result.
-bool OpenUrl(std::string_view url);
+// What became of a link at once: handed to the browser launcher, refused (not an http(s) address), or
+// no launcher could be started (on Linux: no xdg-open).
+enum class LinkOutcome { Opened, Refused, NoBrowser };
+
+// Hands a checked address to the launcher. A refused address, or a launcher that cannot start, logs
+// one error line and the outcome says so, for the caller to tell the player. Main thread.
+LinkOutcome OpenUrl(std::string_view url);
+
+// An opener that started but then failed (xdg-open found no browser, or was killed): the address it
+// was given. The default launcher's child is reaped as soon as it ends, so none lingers; its failure
+// is logged (one error line) and handed out here once, on the main thread, when asked. nullopt: none.
+std::optional<std::string> TakeLinkFailure();
+// Blocks until every opener started so far has ended and been reaped (tests only).
+void WaitForLinkOpeners();
 
 // What starts the browser: called on the main thread with an address that passed IsOpenableUrl;
 // returns false if it could not start one. It must not block. The default spawns "xdg-open" with

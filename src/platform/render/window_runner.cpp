@@ -51,7 +51,9 @@ bool WindowRunner::RunOneFrame() {
     quit_ = true;
     return false;
   }
-  world_.RunFrame(fixedFrameTime_ > 0 ? fixedFrameTime_ : real);
+  const float step = fixedFrameTime_ > 0 ? fixedFrameTime_ : real;
+  if (frameObserver_) frameObserver_(step);
+  world_.RunFrame(step);
   window_.Present();
   ++frames_;
 

@@ -28,6 +28,11 @@ class WindowRunner {
   int AddEventHandler(EventHandler handler);
   void RemoveEventHandler(int id);
 
+  // Fires once a frame, after the frame's events were handed out and before the frame runs, with the
+  // time step it runs with (a recording keeps it). Main thread; it must not run frames.
+  using FrameObserver = std::function<void(float frameSeconds)>;
+  void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+
   // Seconds every frame counts as, for deterministic runs; 0 (the default) uses the real time.
   void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds; }
 
@@ -48,6 +53,7 @@ class WindowRunner {
     EventHandler fn;
   };
   std::vector<Handler> handlers_;
+  FrameObserver frameObserver_;
   int nextId_ = 0;
   float fixedFrameTime_ = 0.0f;
   bool quit_ = false;
