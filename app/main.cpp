@@ -23,6 +23,7 @@
 #include "platform/core/world.h"
 #include "platform/data/scene_loader.h"
 #include "platform/input/input.h"
+#include "platform/input/input_injector.h"
 #include "platform/input/input_service.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
@@ -238,10 +239,16 @@ int Play(const LaunchOptions& o) {
       }
     }
   });
+  // A headless run lays its UI out at the --window size, so taps land where they would in that window.
+  const glm::ivec2 headlessSize =
+      o.window ? glm::ivec2(o.window->first, o.window->second) : glm::ivec2(1280, 720);
   auto renderer =
       windowed   ? std::make_unique<render::Renderer>(world, *window)
       : pictures ? std::make_unique<render::Renderer>(world, *pictures, render::Renderer::Drawing::OnRequest)
-                 : std::make_unique<render::Renderer>(world);
+                 : std::make_unique<render::Renderer>(world, headlessSize);
+  platform::ui::SetScreenSize(glm::vec2(windowed   ? window->DrawableSize()
+                                        : pictures ? pictures->DrawableSize()
+                                                   : headlessSize));
   renderer->SetImageSource(&platform::ui::FindImage);
   renderer->SetUiSource([&ui, &input](glm::ivec2 pixels, platform::ui::DrawList& out) {
     platform::ui::SetScreenSize(glm::vec2(pixels));
@@ -284,8 +291,16 @@ int Play(const LaunchOptions& o) {
       [&renderer](const std::filesystem::path& png) { return renderer->Screenshot(png); });
   renderer->SetOverlaySource([&console](std::string& out) { out += console.Stats().Report().dump(1); });
 
+  platform::input::InputInjector injector(world, input);
   platform::app::Runner runner(world, console, o.frameSeconds);
   runner.SetFrameLimit(o.frameLimit);
+  // No window pumps SDL's queue in a headless run; the console's real-input commands fill it.
+  if (!windowed)
+    runner.SetFrameFunction([&] {
+      injector.PumpHeadless();
+      world.RunFrame(o.frameSeconds);
+      return true;
+    });
   std::unique_ptr<render::WindowRunner> windowRunner;
   if (windowed) {
     windowRunner = std::make_unique<render::WindowRunner>(world, *window, *renderer);

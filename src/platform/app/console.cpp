@@ -26,6 +26,15 @@ constexpr int kMaxNesting = 32;
 constexpr Console::CommandHelp kCommands[] = {
     {"wait SECONDS", "run frames for that much unscaled time"},
     {"click PATH", "press and release the button or toggle at that object path"},
+    {"tap PATH", "press and release the left mouse button at the centre of that widget, through SDL's queue"},
+    {"tap X Y", "press and release the left mouse button at pixel X, Y (from the top left)"},
+    {"key NAME [down|up|press]",
+     "a key of the keyboard (a..z, 0..9, f1..f12, return, escape, space, tab, ...)"},
+    {"pad BUTTON down|up|press",
+     "a button of a virtual gamepad (a, b, x, y, start, back, dpup, leftshoulder, ...)"},
+    {"pad AXIS VALUE",
+     "a stick (leftx, lefty, rightx, righty: -1..1) or trigger (lefttrigger, righttrigger: 0..1)"},
+    {"touch down|move|up ID X Y", "a finger (ID 0..255) at pixel X, Y"},
     {"call TYPE.OPERATION [ARG...]", "invoke a registered operation; prints = VALUE when it returns one"},
     {"get TYPE.FIELD[.FIELD...]", "read a registered field, reaching through references"},
     {"set TYPE.FIELD[.FIELD...] VALUE", "write a registered field, reaching through references"},
@@ -392,9 +401,13 @@ ConsoleResult Console::Execute(std::string_view line, std::string_view where) {
   try {
     std::vector<Word> words;
     if (auto err = SplitWords(line, words); !err.empty()) return fail(err);
-    if (IsListed(words[0].raw)) prefix += words[0].raw + ": ";
     Command command(world_, output_, *stats_, words);
-    if (auto err = command.Run(result); !err.empty()) return fail(err);
+    if (auto err = command.Run(result); !err.empty()) {
+      // An error that starts with the command's own words ("tap PATH: ...") needs no second name.
+      const std::string& name = words[0].raw;
+      if (IsListed(name) && err.rfind(name + " ", 0) != 0) prefix += name + ": ";
+      return fail(err);
+    }
   } catch (const std::exception& e) {
     return fail(std::string("failed: ") + e.what());
   }

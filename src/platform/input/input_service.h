@@ -49,6 +49,10 @@ class InputService final : public app::InputSink {
   // The window's size in pixels, which touch positions (reported 0..1) are scaled to.
   void SetWindowSize(int width, int height) { sdl_.SetWindowSize(width, height); }
 
+  // Starts SDL's gamepads and sensors in a run created with Devices::None (the console's first `pad`
+  // in a headless run); true when they run. A run with Devices::Sdl has them already.
+  bool StartDevices() { return sdl_.Start(); }
+
   // The bindings and tuning in force (from input.json, or the defaults).
   const InputSettings& Settings() const { return settings_; }
   // Gamepads open now; always 0 with Devices::None.
