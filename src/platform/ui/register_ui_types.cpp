@@ -152,6 +152,7 @@ void RegisterWidgets() {
       .Field("disabledColor", &Selectable::disabledColor)
       .Field("navigable", &Selectable::navigable)
       .Property("IsInteractable", &Selectable::IsInteractable)
+      .Property("IsSelected", &Selectable::IsSelected)
       .Op("Select", &Selectable::Select);
   TypeBuilder<FocusRole>(Declare<FocusRole>("FocusRole"))
       .Field("mainButton", &FocusRole::mainButton)
