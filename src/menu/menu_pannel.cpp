@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 
 #include "menu/menue_manager.h"
 
@@ -30,6 +31,11 @@ void MenuPannel::OnEnable() {
   fuelToken_ = MenueManager::OnNotEnoughFuel.Subscribe([self] {
     if (MenuPannel* p = self.Get(); p && !p->NotEnoughFuel.Empty()) p->NotEnoughFuel.Invoke();
   });
+  // Escape or B on a panel that shows no back button of its own still goes back one panel.
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current())
+    cancelToken_ = events->onCancel.Subscribe([self] {
+      if (MenuPannel* p = self.Get(); p && p->panelQueue.size() > 1) p->RemoveQueue();
+    });
 }
 
 void MenuPannel::OnDisable() {
@@ -37,6 +43,9 @@ void MenuPannel::OnDisable() {
   MenueManager::OnNotEnoughGold.Unsubscribe(goldToken_);
   MenueManager::OnNotEnoughFuel.Unsubscribe(fuelToken_);
   cashToken_ = goldToken_ = fuelToken_ = 0;
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current(); events && cancelToken_)
+    events->onCancel.Unsubscribe(cancelToken_);
+  cancelToken_ = 0;
 }
 
 void MenuPannel::AddQueue(platform::Ref<BasePanel> panel) {

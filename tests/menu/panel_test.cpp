@@ -78,6 +78,25 @@ TEST_F(PanelTest, StackOpensOnTopAndGoesBack) {
   EXPECT_TRUE(menu.panelQueue.empty());
 }
 
+TEST_F(PanelTest, ACancelNoBackButtonTookGoesBackOnePanelButNeverPastTheMainOne) {
+  auto& menu = Panel<MenuPannel>("Menu");
+  auto& levels = Panel("Levels");
+  menu.Open();
+  menu.panelQueue = {&menu};
+  Frames(1);
+  menu.AddQueue(&levels);
+  ui.Events().Cancel();
+  EXPECT_FALSE(Open(levels));
+  EXPECT_TRUE(Open(menu));
+  ui.Events().Cancel();
+  EXPECT_TRUE(Open(menu)) << "the main panel stays; its quit button is its back button";
+  ASSERT_EQ(menu.panelQueue.size(), 1u);
+  menu.Owner().SetActive(false);
+  menu.AddQueue(&levels);
+  ui.Events().Cancel();
+  EXPECT_TRUE(Open(levels)) << "a disabled menu no longer listens";
+}
+
 TEST_F(PanelTest, OpenAndCloseSetFlagsAtOnceAndFinishTheirTweens) {
   for (bool fade : {true, false}) {
     SCOPED_TRACE(fade ? "fading" : "not fading");
