@@ -228,7 +228,8 @@ void EventSystem::NavigateNext() {
     Seat(StartWidget(), false);
     return;
   }
-  // Reading order: rows from the top (centres within half a row count as one row), then left to right.
+  // Reading order: rows from the top (centres within 8 pixels of each other share a row), then left to
+  // right.
   auto before = [](glm::vec2 a, glm::vec2 b) { return a.y < b.y - 8.0f || (a.y <= b.y + 8.0f && a.x < b.x); };
   glm::vec2 from;
   selected_->ScreenCenter(from);

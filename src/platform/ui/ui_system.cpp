@@ -216,16 +216,7 @@ const DrawList& UiSystem::DrawListForFrame() {
 
 UiSystem::Hit UiSystem::Raycast(glm::vec2 screenPoint) {
   Layout();
-  const glm::vec2 screen = ScreenSize();
-  for (std::size_t i = canvases_.size(); i-- > 0;) {
-    const Canvas* c = canvases_[i];
-    if (!c->IsActiveAndEnabled()) continue;
-    const SceneObject& o = c->Owner();
-    const RectLayout* rl = o.GetComponent<RectLayout>();
-    const LayoutFrame root = rl ? rl->Frame() : c->RootFrame(screen);
-    if (Hit h = RayTree(o, root, screenPoint, true); h.object) return h;
-  }
-  return {};
+  return RaycastLaidOut(screenPoint);
 }
 
 void UiSystem::RenderStage() {
