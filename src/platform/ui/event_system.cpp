@@ -7,6 +7,7 @@
 #include "platform/ui/focus_role.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform::ui {
@@ -147,15 +148,51 @@ void EventSystem::CancelPointers() {
   dispatching_ = false;
 }
 
+namespace {
+
+bool Within(const SceneObject* o, const SceneObject& root) {
+  for (; o; o = o->Parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// The scroll view whose content holds the widget, or nullptr.
+ScrollRect* EnclosingScrollView(const Selectable& s) {
+  for (const SceneObject* o = s.Owner().Parent(); o; o = o->Parent())
+    if (ScrollRect* sr = o->GetComponent<ScrollRect>(); sr && sr->IsActiveAndEnabled())
+      if (const RectLayout* content = sr->content.Get(); content && Within(&s.Owner(), content->Owner()))
+        return sr;
+  return nullptr;
+}
+
+}  // namespace
+
+bool EventSystem::OnScreenAt(const SceneObject& target, glm::vec2 point) const {
+  const glm::vec2 screen = ScreenSize();
+  if (point.x < 0 || point.y < 0 || point.x >= screen.x || point.y >= screen.y) return false;
+  // What a tap there would reach: the object itself or one of its parts.
+  return Within(ui_.RaycastLaidOut(point).object, target);
+}
+
 bool EventSystem::Reachable(const Selectable& s) const {
   glm::vec2 c;
   if (!s.navigable || !s.IsActiveAndEnabled() || !s.ScreenCenter(c) || !s.IsInteractable()) return false;
-  const glm::vec2 screen = ScreenSize();
-  if (c.x < 0 || c.y < 0 || c.x >= screen.x || c.y >= screen.y) return false;
-  // What a tap at the centre would reach: the widget itself or one of its parts.
-  for (const SceneObject* o = ui_.RaycastLaidOut(c).object; o; o = o->Parent())
-    if (o == &s.Owner()) return true;
-  return false;
+  if (OnScreenAt(s.Owner(), c)) return true;
+  // An item scrolled out of its list's view counts when the list itself is in reach: the focus
+  // scrolls it into view when it lands there.
+  const ScrollRect* list = EnclosingScrollView(s);
+  const RectLayout* view =
+      list ? (list->viewport ? list->viewport.Get() : FindLayout(list->Owner())) : nullptr;
+  if (!view || !view->LaidOut()) return false;
+  const glm::vec4 r = view->ScreenRect();
+  return OnScreenAt(list->Owner(), {r.x + r.z * 0.5f, r.y + r.w * 0.5f});
+}
+
+void EventSystem::RevealSelected() {
+  Selectable* s = selected_.Get();
+  if (!s) return;
+  if (ScrollRect* list = EnclosingScrollView(*s))
+    if (const RectLayout* rl = FindLayout(s->Owner())) list->Reveal(*rl);
 }
 
 void EventSystem::RefreshScope() {
@@ -208,6 +245,7 @@ bool EventSystem::SelectedUsable() {
 void EventSystem::Seat(Selectable* s, bool byGame) {
   selected_ = s;
   seatedByGame_ = byGame && s;
+  RevealSelected();
 }
 
 void EventSystem::Navigate(NavigationDirection direction) {
@@ -219,6 +257,7 @@ void EventSystem::Navigate(NavigationDirection direction) {
   }
   seatedByGame_ = false;
   selected_->OnMove(direction);
+  RevealSelected();
 }
 
 void EventSystem::NavigateNext() {

@@ -48,7 +48,8 @@ class EventSystem {
 
   // Whether navigation may land on `s` now: navigable, active, interactable, its centre on screen
   // and not covered by another widget (so a pop-up's backdrop keeps the panel behind it out of
-  // reach), in the front-most canvas that has any such widget. Lays the UI out first.
+  // reach), in the front-most canvas that has any such widget. An item of a scroll view counts
+  // while the view is in reach, wherever it has scrolled to. Lays the UI out first.
   bool CanFocus(const Selectable& s);
   // The same, as of the last navigation step's layout (for the widgets' own navigation).
   bool InFocusScope(const Selectable& s);
@@ -88,6 +89,8 @@ class EventSystem {
   // Lays out and finds the canvas rank that navigation keeps to (-1: nothing to focus).
   void RefreshScope();
   bool Reachable(const Selectable& s) const;  // the base rules of CanFocus, without the scope
+  bool OnScreenAt(const SceneObject& target, glm::vec2 point) const;
+  void RevealSelected();  // scrolls the focused widget into its list's view
   bool SelectedUsable();
   void Seat(Selectable* s, bool byGame);
 

@@ -16,6 +16,8 @@
 #include "platform/ui/controls_hint.h"
 #include "platform/ui/focus_role.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 
 #include "ui_fixture.h"
@@ -224,6 +226,40 @@ TEST_F(KeyNavigationTest, AHeldArrowRepeatsAfterAPause) {
   for (int i = 0; i < 60; ++i)
     Frame();
   EXPECT_EQ(Focus(), released);
+}
+
+TEST_F(KeyNavigationTest, FocusWalksAListAndScrollsEachItemIntoView) {
+  // A list of eight rows in a view that shows three, left of the menu.
+  SceneObject& view = Box(root, "View", 50, 100, 200, 150);
+  view.AddComponent<ImageView>();
+  view.AddComponent<RectMask>();
+  auto* scroll = view.AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  auto* content = view.CreateChild("Content").AddComponent<RectLayout>();
+  content->anchorMin = {0, 1};
+  content->anchorMax = {1, 1};
+  content->pivot = {0.5f, 1};
+  content->sizeDelta = {0, 400};
+  scroll->content = content;
+  std::vector<Button*> rows;
+  for (int i = 0; i < 8; ++i)
+    rows.push_back(MakeButton(content->Owner(), "Row" + std::to_string(i), 0, 50.0f * i));
+  Frame();
+  rows[0]->Select();
+  for (int i = 1; i < 8; ++i) {
+    Press(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(Focus(), rows[static_cast<std::size_t>(i)]) << "row " << i << ", though it was out of view";
+    glm::vec2 c;
+    ASSERT_TRUE(rows[static_cast<std::size_t>(i)]->ScreenCenter(c));
+    EXPECT_GE(c.y, 100.0f);
+    EXPECT_LE(c.y, 250.0f) << "scrolled into the view";
+  }
+  Press(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(clicks.back(), "Row7");
+  for (int i = 0; i < 7; ++i)
+    Press(SDL_SCANCODE_UP);
+  EXPECT_EQ(Focus(), rows[0]);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "back at the top";
 }
 
 TEST(ControlsHintTest, NamesTheKeysAndPadButtonsInForce) {
