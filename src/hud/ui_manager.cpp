@@ -7,11 +7,14 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/regen/regen.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/selectable.h"
 
 #include "ads/ads_plugin_script.h"
 #include "audio/sound_manager.h"
 #include "flight/simple_air_plane_controller.h"
+#include "hud/hud_keys.h"
 #include "missions/game_manager.h"
 #include "missions/mission.h"
 #include "missions/saved_level.h"
@@ -97,11 +100,18 @@ void UI_Manager::OnEnable() {
       SimpleAirPlaneController::OnControllerInitilized.Subscribe([self = platform::Ref<UI_Manager>(this)] {
         if (UI_Manager* hud = self.Get()) hud->OnControllerInitilized();
       });
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current())
+    cancelToken_ = events->onCancel.Subscribe([self = platform::Ref<UI_Manager>(this)] {
+      if (UI_Manager* hud = self.Get()) OnHudCancel(*hud);
+    });
 }
 
 void UI_Manager::OnDisable() {
   SimpleAirPlaneController::OnControllerInitilized.Unsubscribe(controllerToken_);
   controllerToken_ = 0;
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current(); events && cancelToken_)
+    events->onCancel.Unsubscribe(cancelToken_);
+  cancelToken_ = 0;
 }
 
 void UI_Manager::OnStart() {
@@ -135,9 +145,16 @@ void UI_Manager::EnsureStarted() {
   Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
   if (isGyroControll) SetActive(controllerButtons, false);
   if (landingGear) landingGear->Owner().SetActive(false);  // the jet shows it from 70 m up
+  // The flight controls have keys of their own, and the arrows steer: the menu focus stays off them.
+  std::vector<platform::ui::Selectable*> controls;
+  for (const auto* panel : {&gamePlay_UI, &fireFightUI})
+    if (platform::SceneObject* o = panel->Get()) o->GetComponentsInChildren(controls, true);
+  for (platform::ui::Selectable* control : controls)
+    control->navigable = false;
 }
 
 void UI_Manager::OnFrame() {
+  ApplyHudKeys(*this, Time::UnscaledDeltaTime());
   if (myBoolean) {
     elapsedTime += Time::DeltaTime();
     if (elapsedTime >= 1.0f) {

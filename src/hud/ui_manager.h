@@ -100,6 +100,7 @@ class UI_Manager : public platform::Component {
   bool started_ = false;
   bool exiting_ = false;
   platform::Event<>::Token controllerToken_ = 0;
+  platform::Event<>::Token cancelToken_ = 0;
   platform::Ref<platform::ui::Toggle> musicSubscribed_;
   platform::Ref<platform::ui::Toggle> soundSubscribed_;
   platform::Event<bool>::Token musicToken_ = 0;

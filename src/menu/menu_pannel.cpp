@@ -5,10 +5,27 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/selectable.h"
 
 #include "menu/menue_manager.h"
 
 namespace game {
+namespace {
+
+// Whether the panel is what the keys act on now: a pop-up over it takes the Cancel instead.
+bool OnTop(platform::ui::EventSystem& events, const BasePanel* panel) {
+  if (!panel) return false;
+  for (platform::ui::Selectable* s : platform::ui::Selectable::All())
+    for (const platform::SceneObject* o = &s->Owner(); o; o = o->Parent())
+      if (o == &panel->Owner()) {
+        if (events.InFocusScope(*s)) return true;
+        break;
+      }
+  return false;
+}
+
+}  // namespace
 
 void MenuPannel::OnCreate() {
   if (!platform::ClaimInstance(instance, this)) return;
@@ -30,6 +47,12 @@ void MenuPannel::OnEnable() {
   fuelToken_ = MenueManager::OnNotEnoughFuel.Subscribe([self] {
     if (MenuPannel* p = self.Get(); p && !p->NotEnoughFuel.Empty()) p->NotEnoughFuel.Invoke();
   });
+  // Escape or B on a panel that shows no back button of its own still goes back one panel.
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current())
+    cancelToken_ = events->onCancel.Subscribe([self, events] {
+      MenuPannel* p = self.Get();
+      if (p && p->panelQueue.size() > 1 && OnTop(*events, p->panelQueue.back().Get())) p->RemoveQueue();
+    });
 }
 
 void MenuPannel::OnDisable() {
@@ -37,6 +60,9 @@ void MenuPannel::OnDisable() {
   MenueManager::OnNotEnoughGold.Unsubscribe(goldToken_);
   MenueManager::OnNotEnoughFuel.Unsubscribe(fuelToken_);
   cashToken_ = goldToken_ = fuelToken_ = 0;
+  if (platform::ui::EventSystem* events = platform::ui::EventSystem::Current(); events && cancelToken_)
+    events->onCancel.Unsubscribe(cancelToken_);
+  cancelToken_ = 0;
 }
 
 void MenuPannel::AddQueue(platform::Ref<BasePanel> panel) {

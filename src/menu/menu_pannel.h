@@ -11,7 +11,8 @@
 namespace game {
 
 // The main menu's own panel: keeps the stack of open panels (the last one is on top and the only one
-// open) and turns the menu controller's "not enough" events into scene-wired reactions.
+// open), goes back one panel on a Cancel no back button took, and turns the menu controller's "not
+// enough" events into scene-wired reactions.
 class MenuPannel : public BasePanel {
  public:
   static inline platform::Ref<MenuPannel> instance;
@@ -37,6 +38,7 @@ class MenuPannel : public BasePanel {
   platform::Event<>::Token cashToken_ = 0;
   platform::Event<>::Token goldToken_ = 0;
   platform::Event<>::Token fuelToken_ = 0;
+  platform::Event<>::Token cancelToken_ = 0;
 };
 
 }  // namespace game

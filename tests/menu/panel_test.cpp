@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/rect_layout.h"
 
 #include "menu/base_panel.h"
@@ -76,6 +78,32 @@ TEST_F(PanelTest, StackOpensOnTopAndGoesBack) {
   EXPECT_FALSE(Open(levels));
   menu.RemoveQueue();  // an empty stack is left alone
   EXPECT_TRUE(menu.panelQueue.empty());
+}
+
+TEST_F(PanelTest, ACancelNoBackButtonTookGoesBackFromTheTopPanelButNeverPastTheMainOne) {
+  auto& menu = Panel<MenuPannel>("Menu");
+  auto& levels = Panel("Levels");
+  menu.Open();
+  menu.panelQueue = {&menu};
+  Frames(1);
+  menu.AddQueue(&levels);
+  Frames(30);  // the panel has slid in
+  ui.Events().Cancel();
+  EXPECT_TRUE(Open(levels)) << "a panel with nothing the keys could reach is not the one on top";
+  platform::SceneObject& go = Widget("Go", &levels.Owner());
+  go.AddComponent<platform::ui::ImageView>();
+  go.AddComponent<platform::ui::Button>();
+  Frames(1);
+  ui.Events().Cancel();
+  EXPECT_FALSE(Open(levels));
+  EXPECT_TRUE(Open(menu));
+  ui.Events().Cancel();
+  EXPECT_TRUE(Open(menu)) << "the main panel stays; its quit button is its back button";
+  ASSERT_EQ(menu.panelQueue.size(), 1u);
+  menu.Owner().SetActive(false);
+  menu.AddQueue(&levels);
+  ui.Events().Cancel();
+  EXPECT_TRUE(Open(levels)) << "a disabled menu no longer listens";
 }
 
 TEST_F(PanelTest, OpenAndCloseSetFlagsAtOnceAndFinishTheirTweens) {

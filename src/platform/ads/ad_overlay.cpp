@@ -5,6 +5,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_role.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
@@ -120,6 +121,9 @@ Overlay BuildOverlay(Scene& scene, const std::string& title, std::function<void(
   SceneObject& close = backdrop.CreateChild("Close");
   Place(close, {1.0f, 1.0f}, {120, 120}, {-40, -40});
   MakeButton(close, {0.9f, 0.9f, 0.9f, 0.9f}, "X", std::move(onClose));
+  // Keys and pads close the ad: the focus starts on X, and Escape or B presses it.
+  auto* role = close.AddComponent<ui::FocusRole>();
+  role->mainButton = role->backButton = true;
   return out;
 }
 
@@ -133,7 +137,9 @@ Ref<SceneObject> BuildStrip(Scene& scene, AdSize size, AdPosition position, cons
   SceneObject& strip = root.CreateChild("Strip");
   Place(strip, Anchor(position), {static_cast<float>(size.width), static_cast<float>(size.height)}, {0, 0});
   strip.AddComponent<ui::ImageView>()->color = {0.95f, 0.78f, 0.25f, 1.0f};
-  strip.AddComponent<ui::Button>()->onClick.AddListener(std::move(onClick));
+  auto* button = strip.AddComponent<ui::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  button->navigable = false;  // a tap may open the ad; the menu focus never lands on it
   Label(strip.CreateChild("Label"), label, size.height >= 100 ? 22 : 14)->color = {0.1f, 0.1f, 0.1f, 1.0f};
   std::erase_if(Strips(), [](const StripSlot& s) { return !s.root; });
   Strips().push_back({&root, size, position});

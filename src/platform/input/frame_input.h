@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/input/input_settings.h"
 #include "platform/input/key_code.h"
 
 namespace platform::input {
@@ -18,8 +19,9 @@ struct FrameInput {
   };
   std::vector<AxisValue> axes;  // sized when the settings load, so mapping a frame allocates nothing
   std::bitset<kKeyCodeCount> keys;
-  glm::vec3 gyroRate{0};  // radians per second; 0 while the gyroscope is disabled
-  bool recenter = false;  // the recentre action was pressed since the last frame
+  glm::vec3 gyroRate{0};              // radians per second; 0 while the gyroscope is disabled
+  bool recenter = false;              // the recentre action was pressed since the last frame
+  std::bitset<kActionCount> actions;  // pressed since the last frame, by Action
 };
 
 }  // namespace platform::input

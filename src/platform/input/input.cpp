@@ -42,6 +42,11 @@ bool Input::RecenterRequested() {
   return frame_ && frame_->recenter;
 }
 
+bool Input::ActionPressed(Action action) {
+  const auto i = static_cast<std::size_t>(action);
+  return frame_ && i < frame_->actions.size() && frame_->actions[i];
+}
+
 glm::vec3 Input::GyroRotationRate() {
   return frame_ ? frame_->gyroRate : glm::vec3(0);
 }

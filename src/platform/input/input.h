@@ -12,6 +12,8 @@
 namespace platform::input {
 
 struct FrameInput;
+struct InputSettings;
+enum class Action;
 class InputService;
 class PointerTracker;
 
@@ -28,6 +30,10 @@ class Input {
   static bool GetKey(int code);
   // True for the one frame after R or the gamepad's Back was pressed: zero the accumulated tilt.
   static bool RecenterRequested();
+  // True for the one frame after one of the action's keys or pad buttons went down.
+  static bool ActionPressed(Action action);
+  // The bindings in force (for hints that name the keys), or nullptr with no service running.
+  static const InputSettings* Settings() { return settings_; }
 
   // The device's rotation rate in radians per second about its x (pitch) and y (roll) axes, or the
   // desktop's stand-ins: the right stick, and mouse motion while the cursor is locked or the right
@@ -56,6 +62,7 @@ class Input {
   friend class InputService;
   static inline const FrameInput* frame_ = nullptr;
   static inline const PointerTracker* pointer_ = nullptr;
+  static inline const InputSettings* settings_ = nullptr;
   static inline bool gyroEnabled_ = false;
   static inline bool cursorLocked_ = false;
 };

@@ -80,6 +80,9 @@ void MapInput(const InputSettings& s, const DeviceState& d, const VirtualAxes& o
     if (a.gamepadAxis)
       for (const GamepadState& pad : d.gamepads)
         if (pad.connected) v = Stronger(v, PadAxis(pad, *a.gamepadAxis, s.stickDeadZone));
+    if (a.negativeGamepadAxis)
+      for (const GamepadState& pad : d.gamepads)
+        if (pad.connected) v = Stronger(v, -PadAxis(pad, *a.negativeGamepadAxis, s.stickDeadZone));
     v = Stronger(v, onScreen.Axis(a.name));
     if (i < d.consoleAxes.size()) v = Stronger(v, d.consoleAxes[i]);
     v *= s.axisSensitivity;
@@ -93,6 +96,8 @@ void MapInput(const InputSettings& s, const DeviceState& d, const VirtualAxes& o
   out.keys |= onScreen.KeysForFrame();
 
   out.recenter = AnyKey(s.recenter.keys, d.keysPressed) || AnyButton(s.recenter.buttons, d, true);
+  for (std::size_t i = 0; i < s.actions.size(); ++i)
+    out.actions[i] = AnyKey(s.actions[i].keys, d.keysPressed) || AnyButton(s.actions[i].buttons, d, true);
 
   glm::vec3 rate = d.sensorRate + d.consoleRate;
   // Mouse motion turns the stand-in device: down is the nose-up pitch, right the right roll.

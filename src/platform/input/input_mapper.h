@@ -20,7 +20,8 @@ float ApplyTriggerDeadZone(float raw, float zone);
 // sensitivity, clamped to -1..1. A key code reads as held through its binding (or its own key
 // when it has none) or the on-screen buttons. The rotation rate is the sum of the device's
 // gyroscope, the console's, the right stick and the mouse motion (pixels turned into radians over
-// `frameSeconds`), times the tilt sensitivity. Pitch inversion flips the pitch axis and the rate
+// `frameSeconds`), times the tilt sensitivity. An action is pressed when one of its keys or pad
+// buttons went down since the last frame. Pitch inversion flips the pitch axis and the rate
 // about x. `out.axes` must already hold one entry per settings axis.
 void MapInput(const InputSettings& settings, const DeviceState& devices, const VirtualAxes& onScreen,
               float frameSeconds, bool gyroEnabled, FrameInput& out);

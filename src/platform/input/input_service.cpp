@@ -40,6 +40,7 @@ InputService::InputService(World& world, Options options)
   app::SetInputSink(this);
   Input::frame_ = &frame_;
   Input::pointer_ = &pointer_;
+  Input::settings_ = &settings_;
   stage_ = world_.AddStage(FrameStage::Input, [this] { OnInputStage(); });
 }
 
@@ -48,6 +49,7 @@ InputService::~InputService() {
   if (&app::CurrentInputSink() == this) app::SetInputSink(nullptr);
   Input::frame_ = nullptr;
   Input::pointer_ = nullptr;
+  Input::settings_ = nullptr;
   sdl_.Stop();
   gRunning = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "platform/input/key_code.h"
 
@@ -92,24 +93,48 @@ bool Bool(const Json& v, const std::string& path) {
   return v.get<bool>();
 }
 
+std::optional<GamepadAxis> PadAxis(const Json& a, const std::string& path) {
+  if (a.is_null()) return std::nullopt;
+  auto parsed = a.is_string() ? GamepadAxisFromName(a.get<std::string>()) : std::nullopt;
+  if (!parsed) throw BadField{path, "unknown gamepad axis " + ShortText(a)};
+  return parsed;
+}
+
 void ReadAxis(const Json& v, const std::string& path, AxisBinding& axis) {
   Object(v, path);
-  CheckFields(v, path, {"negativeKeys", "positiveKeys", "negativeButtons", "positiveButtons", "gamepadAxis"});
+  CheckFields(v, path,
+              {"negativeKeys", "positiveKeys", "negativeButtons", "positiveButtons", "gamepadAxis",
+               "negativeGamepadAxis"});
   if (v.contains("negativeKeys")) axis.negativeKeys = KeyList(v["negativeKeys"], path + ".negativeKeys");
   if (v.contains("positiveKeys")) axis.positiveKeys = KeyList(v["positiveKeys"], path + ".positiveKeys");
   if (v.contains("negativeButtons"))
     axis.negativeButtons = ButtonList(v["negativeButtons"], path + ".negativeButtons");
   if (v.contains("positiveButtons"))
     axis.positiveButtons = ButtonList(v["positiveButtons"], path + ".positiveButtons");
-  if (v.contains("gamepadAxis")) {
-    const Json& a = v["gamepadAxis"];
-    if (a.is_null()) {
-      axis.gamepadAxis.reset();
-    } else {
-      auto parsed = a.is_string() ? GamepadAxisFromName(a.get<std::string>()) : std::nullopt;
-      if (!parsed) throw BadField{path + ".gamepadAxis", "unknown gamepad axis " + ShortText(a)};
-      axis.gamepadAxis = parsed;
+  if (v.contains("gamepadAxis")) axis.gamepadAxis = PadAxis(v["gamepadAxis"], path + ".gamepadAxis");
+  if (v.contains("negativeGamepadAxis"))
+    axis.negativeGamepadAxis = PadAxis(v["negativeGamepadAxis"], path + ".negativeGamepadAxis");
+}
+
+void ReadBinding(const Json& v, const std::string& path, ActionBinding& b) {
+  Object(v, path);
+  CheckFields(v, path, {"keys", "buttons"});
+  if (v.contains("keys")) b.keys = KeyList(v["keys"], path + ".keys");
+  if (v.contains("buttons")) b.buttons = ButtonList(v["buttons"], path + ".buttons");
+}
+
+void ReadActions(const Json& v, InputSettings& s) {
+  Object(v, "actions");
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    const std::string path = "actions." + it.key();
+    const auto action = ActionFromName(it.key());
+    if (!action) {
+      std::string known;
+      for (int i = 0; i < kActionCount; ++i)
+        known += (i ? ", " : "") + std::string(ActionName(static_cast<Action>(i)));
+      throw BadField{path, "unknown action (the actions are " + known + ")"};
     }
+    ReadBinding(it.value(), path, s.actions[static_cast<std::size_t>(*action)]);
   }
 }
 
@@ -123,10 +148,11 @@ void ReadAxes(const Json& v, InputSettings& s) {
         std::find_if(s.axes.begin(), s.axes.end(), [&](const AxisBinding& a) { return a.name == it.key(); });
     if (existing == s.axes.end()) {
       if (s.axes.size() >= kMaxAxes) throw BadField{path, "more than " + std::to_string(kMaxAxes) + " axes"};
-      s.axes.push_back(AxisBinding{it.key(), {}, {}, {}, {}, std::nullopt});
+      s.axes.push_back(AxisBinding{it.key(), {}, {}, {}, {}, std::nullopt, std::nullopt});
       existing = s.axes.end() - 1;
     } else {
-      *existing = AxisBinding{it.key(), {}, {}, {}, {}, std::nullopt};  // a file's entry replaces the default
+      *existing = AxisBinding{it.key(), {},           {},          {},
+                              {},       std::nullopt, std::nullopt};  // a file's entry replaces the default
     }
     ReadAxis(it.value(), path, *existing);
   }
@@ -182,7 +208,29 @@ Json ButtonNames(const std::vector<GamepadButton>& buttons) {
   return out;
 }
 
+Json PadAxisName(const std::optional<GamepadAxis>& a) {
+  return a ? Json(std::string(GamepadAxisName(*a))) : Json();
+}
+
+Json BindingJson(const ActionBinding& b) {
+  return {{"keys", KeyNames(b.keys)}, {"buttons", ButtonNames(b.buttons)}};
+}
+
+constexpr std::string_view kActionNames[] = {"Submit", "Cancel", "Pause", "Gear", "Spray", "NextWidget"};
+static_assert(std::size(kActionNames) == static_cast<std::size_t>(kActionCount));
+
 }  // namespace
+
+std::string_view ActionName(Action action) {
+  const auto i = static_cast<std::size_t>(action);
+  return i < std::size(kActionNames) ? kActionNames[i] : std::string_view();
+}
+
+std::optional<Action> ActionFromName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kActionNames); ++i)
+    if (kActionNames[i] == name) return static_cast<Action>(i);
+  return std::nullopt;
+}
 
 InputSettings InputSettings::Defaults() {
   using B = GamepadButton;
@@ -192,15 +240,47 @@ InputSettings InputSettings::Defaults() {
                     {key::kRight, key::kD},
                     {B::DPadLeft},
                     {B::DPadRight},
-                    GamepadAxis::LeftX});
+                    GamepadAxis::LeftX,
+                    std::nullopt});
   s.axes.push_back({"Vertical",
                     {key::kDown, key::kS},
                     {key::kUp, key::kW},
                     {B::DPadDown},
                     {B::DPadUp},
-                    GamepadAxis::LeftY});
+                    GamepadAxis::LeftY,
+                    std::nullopt});
+  s.axes.push_back({kThrottleAxis,
+                    {key::kQ, key::kPageDown},
+                    {key::kE, key::kPageUp},
+                    {},
+                    {},
+                    GamepadAxis::RightTrigger,
+                    GamepadAxis::LeftTrigger});
+  s.axes.push_back({kMenuHorizontalAxis,
+                    {key::kLeft},
+                    {key::kRight},
+                    {B::DPadLeft},
+                    {B::DPadRight},
+                    GamepadAxis::LeftX,
+                    std::nullopt});
+  s.axes.push_back({kMenuVerticalAxis,
+                    {key::kDown},
+                    {key::kUp},
+                    {B::DPadDown},
+                    {B::DPadUp},
+                    GamepadAxis::LeftY,
+                    std::nullopt});
   s.keys.push_back({key::kLeftShift, {key::kLeftShift}, {B::A, B::RightShoulder}});
   s.recenter = {{key::kR}, {B::Back}};
+  auto bind = [&s](Action a, std::vector<int> keys, std::vector<GamepadButton> buttons) {
+    s.actions[static_cast<std::size_t>(a)] = {std::move(keys), std::move(buttons)};
+  };
+  bind(Action::Submit, {key::kReturn, key::kSpace}, {B::A});
+  bind(Action::Cancel, {key::kEscape, key::kBackspace}, {B::B});
+  bind(Action::Pause, {key::kP}, {B::Start});
+  bind(Action::Gear, {key::kG}, {B::Y});
+  bind(Action::Spray, {key::kF}, {B::X});
+  bind(Action::NextWidget, {key::kTab}, {});
   return s;
 }
 
@@ -209,16 +289,12 @@ std::optional<InputSettings> InputSettings::FromJson(const Json& doc, std::strin
   try {
     Object(doc, "(top level)");
     CheckFields(doc, "",
-                {"axes", "keys", "recenter", "stickDeadZone", "axisSensitivity", "tiltSensitivity",
+                {"axes", "keys", "recenter", "actions", "stickDeadZone", "axisSensitivity", "tiltSensitivity",
                  "invertPitch", "mouseTiltRadiansPerPixel", "stickTiltRadiansPerSecond"});
     if (doc.contains("axes")) ReadAxes(doc["axes"], s);
     if (doc.contains("keys")) ReadKeys(doc["keys"], s);
-    if (doc.contains("recenter")) {
-      const Json& r = Object(doc["recenter"], "recenter");
-      CheckFields(r, "recenter", {"keys", "buttons"});
-      if (r.contains("keys")) s.recenter.keys = KeyList(r["keys"], "recenter.keys");
-      if (r.contains("buttons")) s.recenter.buttons = ButtonList(r["buttons"], "recenter.buttons");
-    }
+    if (doc.contains("recenter")) ReadBinding(doc["recenter"], "recenter", s.recenter);
+    if (doc.contains("actions")) ReadActions(doc["actions"], s);
     if (doc.contains("stickDeadZone"))
       s.stickDeadZone = Number(doc["stickDeadZone"], "stickDeadZone", 0, 0.95f, false);
     if (doc.contains("axisSensitivity"))
@@ -248,7 +324,8 @@ Json InputSettings::ToJson() const {
     e["positiveKeys"] = KeyNames(a.positiveKeys);
     e["negativeButtons"] = ButtonNames(a.negativeButtons);
     e["positiveButtons"] = ButtonNames(a.positiveButtons);
-    e["gamepadAxis"] = a.gamepadAxis ? Json(std::string(GamepadAxisName(*a.gamepadAxis))) : Json();
+    e["gamepadAxis"] = PadAxisName(a.gamepadAxis);
+    if (a.negativeGamepadAxis) e["negativeGamepadAxis"] = PadAxisName(a.negativeGamepadAxis);
     axesDoc[a.name] = std::move(e);
   }
   doc["axes"] = std::move(axesDoc);
@@ -256,7 +333,12 @@ Json InputSettings::ToJson() const {
   for (const KeyBinding& k : keys)
     keysDoc.push_back({{"code", k.code}, {"keys", KeyNames(k.keys)}, {"buttons", ButtonNames(k.buttons)}});
   doc["keys"] = std::move(keysDoc);
-  doc["recenter"] = {{"keys", KeyNames(recenter.keys)}, {"buttons", ButtonNames(recenter.buttons)}};
+  doc["recenter"] = BindingJson(recenter);
+  Json actionsDoc = Json::object();
+  for (int i = 0; i < kActionCount; ++i)
+    actionsDoc[std::string(ActionName(static_cast<Action>(i)))] =
+        BindingJson(actions[static_cast<std::size_t>(i)]);
+  doc["actions"] = std::move(actionsDoc);
   doc["stickDeadZone"] = Tidy(stickDeadZone);
   doc["axisSensitivity"] = Tidy(axisSensitivity);
   doc["tiltSensitivity"] = Tidy(tiltSensitivity);

@@ -12,14 +12,33 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Backspace", key::kBackspace}, {"Tab", key::kTab},
-    {"Return", key::kReturn},       {"Escape", key::kEscape},
-    {"Space", key::kSpace},         {"Up", key::kUp},
-    {"Down", key::kDown},           {"Right", key::kRight},
-    {"Left", key::kLeft},           {"RightShift", key::kRightShift},
-    {"LeftShift", key::kLeftShift}, {"RightCtrl", key::kRightCtrl},
-    {"LeftCtrl", key::kLeftCtrl},   {"RightAlt", key::kRightAlt},
+    {"Backspace", key::kBackspace},
+    {"Tab", key::kTab},
+    {"Return", key::kReturn},
+    {"Escape", key::kEscape},
+    {"Space", key::kSpace},
+    {"Up", key::kUp},
+    {"Down", key::kDown},
+    {"Right", key::kRight},
+    {"Left", key::kLeft},
+    {"RightShift", key::kRightShift},
+    {"LeftShift", key::kLeftShift},
+    {"RightCtrl", key::kRightCtrl},
+    {"LeftCtrl", key::kLeftCtrl},
+    {"RightAlt", key::kRightAlt},
     {"LeftAlt", key::kLeftAlt},
+    {"Home", key::kHome},
+    {"End", key::kEnd},
+    {"PageUp", key::kPageUp},
+    {"PageDown", key::kPageDown},
+};
+
+// Shorter names for hints, where the input.json name is long or not what the keycap says.
+constexpr NamedKey kKeyLabels[] = {
+    {"Enter", key::kReturn},   {"Esc", key::kEscape},          {"PgUp", key::kPageUp},
+    {"PgDn", key::kPageDown},  {"Shift", key::kLeftShift},     {"R-Shift", key::kRightShift},
+    {"Ctrl", key::kLeftCtrl},  {"R-Ctrl", key::kRightCtrl},    {"Alt", key::kLeftAlt},
+    {"R-Alt", key::kRightAlt}, {"Backspace", key::kBackspace},
 };
 
 // "F1".."F12" share one rule, as do letters and digits; their names are built once.
@@ -62,6 +81,12 @@ std::string_view KeyName(int code) {
   if (code >= key::kF1 && code < key::kF1 + 12)
     return FunctionKeyNames()[static_cast<std::size_t>(code - key::kF1)];
   return {};
+}
+
+std::string_view KeyLabel(int code) {
+  for (const NamedKey& k : kKeyLabels)
+    if (k.code == code) return k.name;
+  return KeyName(code);
 }
 
 }  // namespace platform::input

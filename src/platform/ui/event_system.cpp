@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/ui/focus_role.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform::ui {
@@ -87,7 +90,10 @@ void EventSystem::PointerDown(int pointerId, glm::vec2 position) {
   p.data.pressed = p.click ? &p.click->Owner() : nullptr;
 
   // Pressing elsewhere drops the focus; pressing a widget takes it (the widget does that itself).
+  // A pointer ends keyboard mode: the focus is no longer drawn or kept.
   if (!FindHandler<Selectable>(hit)) selected_.Reset();
+  keyboardMode_ = false;
+  seatedByGame_ = false;
   Send<IPointerDown>(p.down, [&](IPointerDown& h) { h.OnPointerDown(p.data); });
   dispatching_ = false;
 }
@@ -142,37 +148,179 @@ void EventSystem::CancelPointers() {
   dispatching_ = false;
 }
 
-void EventSystem::Navigate(NavigationDirection direction) {
+namespace {
+
+bool Within(const SceneObject* o, const SceneObject& root) {
+  for (; o; o = o->Parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// The scroll view whose content holds the widget, or nullptr.
+ScrollRect* EnclosingScrollView(const Selectable& s) {
+  for (const SceneObject* o = s.Owner().Parent(); o; o = o->Parent())
+    if (ScrollRect* sr = o->GetComponent<ScrollRect>(); sr && sr->IsActiveAndEnabled())
+      if (const RectLayout* content = sr->content.Get(); content && Within(&s.Owner(), content->Owner()))
+        return sr;
+  return nullptr;
+}
+
+}  // namespace
+
+bool EventSystem::OnScreenAt(const SceneObject& target, glm::vec2 point) const {
+  const glm::vec2 screen = ScreenSize();
+  if (point.x < 0 || point.y < 0 || point.x >= screen.x || point.y >= screen.y) return false;
+  // What a tap there would reach: the object itself or one of its parts.
+  return Within(ui_.RaycastLaidOut(point).object, target);
+}
+
+bool EventSystem::Reachable(const Selectable& s) const {
+  glm::vec2 c;
+  if (!s.navigable || !s.IsActiveAndEnabled() || !s.ScreenCenter(c) || !s.IsInteractable()) return false;
+  if (OnScreenAt(s.Owner(), c)) return true;
+  // An item scrolled out of its list's view counts when the list itself is in reach: the focus
+  // scrolls it into view when it lands there.
+  const ScrollRect* list = EnclosingScrollView(s);
+  const RectLayout* view =
+      list ? (list->viewport ? list->viewport.Get() : FindLayout(list->Owner())) : nullptr;
+  if (!view || !view->LaidOut()) return false;
+  const glm::vec4 r = view->ScreenRect();
+  return OnScreenAt(list->Owner(), {r.x + r.z * 0.5f, r.y + r.w * 0.5f});
+}
+
+void EventSystem::RevealSelected() {
+  Selectable* s = selected_.Get();
+  if (!s) return;
+  if (ScrollRect* list = EnclosingScrollView(*s))
+    if (const RectLayout* rl = FindLayout(s->Owner())) list->Reveal(*rl);
+}
+
+void EventSystem::RefreshScope() {
   ui_.Layout();
-  Selectable* current = selected_.Get();
-  if (current && current->IsActiveAndEnabled()) {
-    current->OnMove(direction);
-    return;
-  }
-  // Nothing selected: start at firstSelected, else the top-left widget.
-  Selectable* pick = firstSelected.Get();
-  if (!pick || !pick->IsActiveAndEnabled() || !pick->IsInteractable()) {
-    pick = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (Selectable* s : Selectable::All()) {
-      glm::vec2 c;
-      if (!s->navigable || !s->IsActiveAndEnabled() || !s->ScreenCenter(c) || !s->IsInteractable()) continue;
-      if (c.x + c.y < best) {
-        best = c.x + c.y;
-        pick = s;
-      }
+  scopeRank_ = -1;
+  for (Selectable* s : Selectable::All())
+    if (const int rank = ui_.CanvasRank(s->Owner()); rank > scopeRank_ && Reachable(*s)) scopeRank_ = rank;
+}
+
+bool EventSystem::InFocusScope(const Selectable& s) {
+  return scopeRank_ >= 0 && ui_.CanvasRank(s.Owner()) == scopeRank_ && Reachable(s);
+}
+
+bool EventSystem::CanFocus(const Selectable& s) {
+  RefreshScope();
+  return InFocusScope(s);
+}
+
+Selectable* EventSystem::StartWidget() {
+  Selectable* main = nullptr;
+  Selectable* topLeft = nullptr;
+  bool topLeftIsBack = true;
+  float best = std::numeric_limits<float>::max();
+  for (Selectable* s : Selectable::All()) {
+    if (!InFocusScope(*s)) continue;
+    const FocusRole* role = s->Owner().GetComponent<FocusRole>();
+    // Of several main buttons, the one enabled last: the newest pop-up's.
+    if (role && role->mainButton) main = s;
+    // Without a main button, the top-left widget; a back button only when there is nothing else,
+    // so Enter on a fresh page never leaves it.
+    const bool back = role && role->backButton;
+    glm::vec2 c;
+    s->ScreenCenter(c);
+    if ((topLeftIsBack && !back) || (back == topLeftIsBack && c.x + c.y < best)) {
+      best = c.x + c.y;
+      topLeft = s;
+      topLeftIsBack = back;
     }
   }
-  selected_ = pick;
+  if (main) return main;
+  Selectable* first = firstSelected.Get();
+  return first && InFocusScope(*first) ? first : topLeft;
+}
+
+bool EventSystem::SelectedUsable() {
+  Selectable* s = selected_.Get();
+  return s && InFocusScope(*s);
+}
+
+void EventSystem::Seat(Selectable* s, bool byGame) {
+  selected_ = s;
+  seatedByGame_ = byGame && s;
+  RevealSelected();
+}
+
+void EventSystem::Navigate(NavigationDirection direction) {
+  keyboardMode_ = true;
+  RefreshScope();
+  if (!SelectedUsable()) {
+    Seat(StartWidget(), false);
+    return;
+  }
+  seatedByGame_ = false;
+  selected_->OnMove(direction);
+  RevealSelected();
+}
+
+void EventSystem::NavigateNext() {
+  keyboardMode_ = true;
+  RefreshScope();
+  if (!SelectedUsable()) {
+    Seat(StartWidget(), false);
+    return;
+  }
+  // Reading order: rows from the top (centres within 8 pixels of each other share a row), then left to
+  // right.
+  auto before = [](glm::vec2 a, glm::vec2 b) { return a.y < b.y - 8.0f || (a.y <= b.y + 8.0f && a.x < b.x); };
+  glm::vec2 from;
+  selected_->ScreenCenter(from);
+  Selectable* next = nullptr;
+  Selectable* first = nullptr;
+  glm::vec2 nextAt{0}, firstAt{0};
+  for (Selectable* s : Selectable::All()) {
+    glm::vec2 c;
+    if (s == selected_.Get() || !InFocusScope(*s) || !s->ScreenCenter(c)) continue;
+    if (!first || before(c, firstAt)) {
+      first = s;
+      firstAt = c;
+    }
+    if (before(from, c) && (!next || before(c, nextAt))) {
+      next = s;
+      nextAt = c;
+    }
+  }
+  if (Selectable* pick = next ? next : first) Seat(pick, false);
 }
 
 void EventSystem::Submit() {
-  Selectable* s = selected_.Get();
-  if (s && s->IsActiveAndEnabled() && s->IsInteractable()) s->OnSubmit();
+  keyboardMode_ = true;
+  RefreshScope();
+  if (!SelectedUsable()) Seat(StartWidget(), false);
+  if (Selectable* s = selected_.Get()) s->OnSubmit();
 }
 
 void EventSystem::Cancel() {
+  keyboardMode_ = true;
+  RefreshScope();
+  Selectable* back = nullptr;
+  for (Selectable* s : Selectable::All())
+    if (const FocusRole* role = s->Owner().GetComponent<FocusRole>();
+        role && role->backButton && InFocusScope(*s))
+      back = s;
+  if (back) {
+    back->OnSubmit();
+    return;
+  }
   onCancel.Invoke();
+}
+
+void EventSystem::KeepFocus() {
+  if (!keyboardMode_) return;
+  RefreshScope();
+  if (!SelectedUsable()) {
+    Seat(StartWidget(), true);
+    return;
+  }
+  if (!seatedByGame_) return;
+  if (Selectable* start = StartWidget(); start && start != selected_.Get()) Seat(start, true);
 }
 
 std::string DragGesture(SceneObject& target, glm::vec2 deltaPixels) {

@@ -6,6 +6,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/controls_hint.h"
+#include "platform/ui/focus_role.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/rect_mask.h"
@@ -156,7 +158,12 @@ void RegisterWidgets() {
       .Field("disabledColor", &Selectable::disabledColor)
       .Field("navigable", &Selectable::navigable)
       .Property("IsInteractable", &Selectable::IsInteractable)
+      .Property("IsSelected", &Selectable::IsSelected)
       .Op("Select", &Selectable::Select);
+  TypeBuilder<FocusRole>(Declare<FocusRole>("FocusRole"))
+      .Field("mainButton", &FocusRole::mainButton)
+      .Field("backButton", &FocusRole::backButton);
+  TypeBuilder<ControlsHint>(Declare<ControlsHint>("ControlsHint")).Field("format", &ControlsHint::format);
   TypeBuilder<AxisButton>(Declare<AxisButton, Selectable>("AxisButton"))
       .Field("axis", &AxisButton::axis)
       .Field("value", &AxisButton::value)

@@ -131,6 +131,27 @@ std::string ScrollRect::Drag(glm::vec2 deltaPixels) {
   return err;
 }
 
+void ScrollRect::Reveal(const RectLayout& target) {
+  LayoutRect view, bounds;
+  if (!Bounds(view, bounds) || !target.LaidOut()) return;
+  const glm::vec4 r = target.ScreenRect();
+  const LayoutFrame& frame = View()->Frame();
+  const glm::vec2 a = frame.ToLocal({r.x, r.y}), b = frame.ToLocal({r.x + r.z, r.y + r.w});
+  const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+  const glm::vec2 viewLo = view.min, viewHi = view.min + view.size;
+  glm::vec2 shift(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!(axis == 0 ? horizontal : vertical)) continue;
+    if (lo[axis] < viewLo[axis])
+      shift[axis] = viewLo[axis] - lo[axis];
+    else if (hi[axis] > viewHi[axis])
+      shift[axis] = viewHi[axis] - hi[axis];
+  }
+  if (shift == glm::vec2(0.0f)) return;
+  content->SetAnchoredPosition(content->AnchoredPosition() + shift);
+  velocity_ = glm::vec2(0.0f);
+}
+
 void ScrollRect::OnDisable() {
   dragging_ = false;
   velocity_ = glm::vec2(0.0f);

@@ -43,6 +43,10 @@ class ScrollRect : public Component, public IBeginDrag, public IDrag, public IEn
   float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
   void SetVerticalNormalizedPosition(float y) { SetAxis(1, y); }
 
+  // Scrolls just far enough that `target` (a widget inside the content) lies within the viewport on
+  // the axes that scroll: keyboard focus moving through a list brings each item into view.
+  void Reveal(const RectLayout& target);
+
   glm::vec2 Velocity() const { return velocity_; }  // local units per second
   void StopMovement() { velocity_ = glm::vec2(0.0f); }
   bool Dragging() const { return dragging_; }

@@ -79,6 +79,7 @@ Selectable* Selectable::FindSelectable(NavigationDirection direction) const {
   const glm::vec2 dir = DirectionVector(direction);
   Selectable* best = nullptr;
   float bestCost = std::numeric_limits<float>::max();
+  EventSystem* events = EventSystem::Current();
   for (Selectable* s : Registry()) {
     if (s == this || !s->navigable || !s->IsActiveAndEnabled()) continue;
     glm::vec2 to;
@@ -89,7 +90,8 @@ Selectable* Selectable::FindSelectable(NavigationDirection direction) const {
     // Off-axis distance counts double, so the widget straight ahead beats a nearer diagonal one.
     const float across = std::abs(offset.x * dir.y - offset.y * dir.x);
     const float cost = along + 2.0f * across;
-    if (cost < bestCost && s->IsInteractable()) {
+    // Only what the player could reach now: nothing under a pop-up or on a canvas behind it.
+    if (cost < bestCost && s->IsInteractable() && (!events || events->InFocusScope(*s))) {
       bestCost = cost;
       best = s;
     }
@@ -104,7 +106,9 @@ void Selectable::OnMove(NavigationDirection direction) {
 void Selectable::OnPointerDown(PointerEventData&) {
   if (!IsInteractable()) return;
   pressed_ = true;
-  Select();
+  // A widget keys may not land on (the flight controls) does not keep the focus from a press either,
+  // so Enter or Space later does not press it.
+  if (navigable) Select();
 }
 
 void Selectable::OnPointerUp(PointerEventData&) {

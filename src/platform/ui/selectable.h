@@ -48,7 +48,8 @@ class Selectable : public Component, public IPointerDown, public IPointerUp {
   virtual void OnMove(NavigationDirection direction);
   // The submit action (keyboard Enter, gamepad A) on the selected widget.
   virtual void OnSubmit() {}
-  // The nearest interactable, navigable widget on screen in a direction, or nullptr.
+  // The nearest widget in a direction that navigation may land on (EventSystem::InFocusScope, as of
+  // the current navigation step), or nullptr.
   Selectable* FindSelectable(NavigationDirection direction) const;
   // Screen-pixel centre of the widget's rectangle; false when it is not laid out.
   bool ScreenCenter(glm::vec2& out) const;

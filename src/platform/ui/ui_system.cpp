@@ -102,6 +102,48 @@ UiSystem::Hit RayTree(const SceneObject& o, const LayoutFrame& frame, glm::vec2 
 
 }  // namespace
 
+UiSystem::Hit UiSystem::RaycastLaidOut(glm::vec2 screenPoint) const {
+  const glm::vec2 screen = ScreenSize();
+  for (std::size_t i = canvases_.size(); i-- > 0;) {
+    const Canvas* c = canvases_[i];
+    if (!c->IsActiveAndEnabled()) continue;
+    const SceneObject& o = c->Owner();
+    const RectLayout* rl = o.GetComponent<RectLayout>();
+    const LayoutFrame root = rl ? rl->Frame() : c->RootFrame(screen);
+    if (Hit h = RayTree(o, root, screenPoint, true); h.object) return h;
+  }
+  return {};
+}
+
+int UiSystem::CanvasRank(const SceneObject& o) const {
+  const Canvas* root = nullptr;
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (const Canvas* c = p->GetComponent<Canvas>()) root = c;
+  for (std::size_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i] == root) return static_cast<int>(i);
+  return -1;
+}
+
+void UiSystem::DrawFocus() {
+  if (!events_.FocusVisible()) return;
+  const Selectable* s = events_.Selected();
+  const RectLayout* rl = s && s->IsActiveAndEnabled() ? FindLayout(s->Owner()) : nullptr;
+  if (!rl || !rl->LaidOut()) return;
+  const glm::vec4 r = rl->ScreenRect();
+  const float w = focusWidth;
+  const glm::vec2 lo(r.x - w, r.y - w), hi(r.x + r.z + w, r.y + r.w + w);
+  const auto first = static_cast<std::uint32_t>(drawList_.indices.size());
+  const glm::u8vec4 color = ToVertexColor(focusColor);
+  drawList_.AddQuad(lo, {hi.x, lo.y + w}, color);                    // top
+  drawList_.AddQuad({lo.x, hi.y - w}, hi, color);                    // bottom
+  drawList_.AddQuad({lo.x, lo.y + w}, {lo.x + w, hi.y - w}, color);  // left
+  drawList_.AddQuad({hi.x - w, lo.y + w}, {hi.x, hi.y - w}, color);  // right
+  DrawCommand cmd;
+  cmd.firstIndex = first;
+  cmd.indexCount = static_cast<std::uint32_t>(drawList_.indices.size()) - first;
+  drawList_.commands.push_back(cmd);
+}
+
 UiSystem::UiSystem(World& world) : world_(world), events_(*this) {
   assert(!gCurrent && "one UiSystem at a time");
   gCurrent = this;
@@ -111,6 +153,7 @@ UiSystem::UiSystem(World& world) : world_(world), events_(*this) {
 
 UiSystem::~UiSystem() {
   world_.RemoveStage(stage_);
+  if (navigationStage_) world_.RemoveStage(navigationStage_);
   gCurrent = nullptr;
 }
 
@@ -161,6 +204,7 @@ const DrawList& UiSystem::BuildDrawList() {
     const LayoutFrame root = rl ? rl->Frame() : c->RootFrame(screen);
     DrawTree(o, root, 1.0f, kNoClip, mesh);
   }
+  DrawFocus();  // over every canvas, so a pop-up never hides where the focus is
   builtFrame_ = Time::FrameCount();
   return drawList_;
 }
@@ -172,19 +216,15 @@ const DrawList& UiSystem::DrawListForFrame() {
 
 UiSystem::Hit UiSystem::Raycast(glm::vec2 screenPoint) {
   Layout();
-  const glm::vec2 screen = ScreenSize();
-  for (std::size_t i = canvases_.size(); i-- > 0;) {
-    const Canvas* c = canvases_[i];
-    if (!c->IsActiveAndEnabled()) continue;
-    const SceneObject& o = c->Owner();
-    const RectLayout* rl = o.GetComponent<RectLayout>();
-    const LayoutFrame root = rl ? rl->Frame() : c->RootFrame(screen);
-    if (Hit h = RayTree(o, root, screenPoint, true); h.object) return h;
-  }
-  return {};
+  return RaycastLaidOut(screenPoint);
 }
 
 void UiSystem::RenderStage() {
+  // Added at the first frame, so it follows the input service's own Input stage (made after this
+  // system at start-up) and reads the keys of the frame it runs in.
+  if (!navigationStage_)
+    navigationStage_ =
+        world_.AddStage(FrameStage::Input, [this] { navigation_.Step(events_, Time::UnscaledDeltaTime()); });
   if (buildEveryFrame_)
     DrawListForFrame();
   else

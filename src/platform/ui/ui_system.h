@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/key_navigation.h"
 
 namespace platform::ui {
 
@@ -45,14 +46,25 @@ class UiSystem {
   };
   // Lays out, then finds the front-most raycast target at a screen point.
   Hit Raycast(glm::vec2 screenPoint);
+  // The same on the rectangles of the last layout (for many points in a row).
+  Hit RaycastLaidOut(glm::vec2 screenPoint) const;
+  // Place of the object's root canvas in the last layout's order, back to front; -1 off any canvas.
+  int CanvasRank(const SceneObject& o) const;
+
+  // Colour and width (pixels) of the frame drawn round the focused widget in keyboard mode.
+  glm::vec4 focusColor{1.0f, 0.82f, 0.18f, 1.0f};
+  float focusWidth = 4.0f;
 
  private:
   void SortCanvases();
   void RenderStage();
+  void DrawFocus();
 
   World& world_;
   World::StageToken stage_;
+  World::StageToken navigationStage_ = 0;
   EventSystem events_;
+  KeyNavigation navigation_;
   DrawList drawList_;
   std::vector<Canvas*> canvases_;  // root canvases of the last pass, back to front
   std::uint64_t builtFrame_ = ~std::uint64_t{0};

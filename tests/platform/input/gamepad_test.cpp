@@ -122,3 +122,47 @@ TEST_F(GamepadTest, PadsComeAndGoWhileRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamepadTest, TriggersDriveTheThrottleAndFaceButtonsFireTheActionsOnce) {
+  Start(InputService::Devices::Sdl);
+  Attach();
+  PumpAndFrame();
+  ASSERT_EQ(service->ConnectedGamepads(), 1);
+
+  Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  PumpAndFrame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 1.0f) << "right trigger: throttle up";
+  Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  PumpAndFrame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), -1.0f) << "left trigger: throttle down";
+  Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);  // pulled towards the player
+  PumpAndFrame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("MenuVertical"), -1.0f) << "the stick moves the menu focus too";
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  PumpAndFrame();
+
+  const struct Case {
+    SDL_GameControllerButton button;
+    Action action;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_A, Action::Submit},
+               {SDL_CONTROLLER_BUTTON_B, Action::Cancel},
+               {SDL_CONTROLLER_BUTTON_START, Action::Pause},
+               {SDL_CONTROLLER_BUTTON_Y, Action::Gear},
+               {SDL_CONTROLLER_BUTTON_X, Action::Spray}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ActionName(c.action));
+    Button(c.button, true);
+    PumpAndFrame();
+    EXPECT_TRUE(Input::ActionPressed(c.action));
+    PumpAndFrame();
+    EXPECT_FALSE(Input::ActionPressed(c.action)) << "held is not pressed again";
+    Button(c.button, false);
+    PumpAndFrame();
+  }
+}
+
+}  // namespace

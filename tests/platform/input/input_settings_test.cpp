@@ -76,6 +76,11 @@ TEST_F(SettingsTest, ABrokenFileIsOneErrorLineDefaultsAndKeptAside) {
        "at axes.Horizontal.positiveKeys[0]: unknown key name \"Rigth\""},
       {R"({"keys": [{"code": 304, "buttons": ["Z"]}]})", "at keys[0].buttons[0]: unknown gamepad button"},
       {R"({"keys": [{"code": 9999}]})", "at keys[0].code: expected a key code from 0 to 511"},
+      {R"({"actions": {"Jump": {"keys": ["J"]}}})",
+       "at actions.Jump: unknown action (the actions are Submit"},
+      {R"({"actions": {"Gear": {"pad": ["Y"]}}})", "at actions.Gear.pad: unknown field"},
+      {R"({"axes": {"Throttle": {"negativeGamepadAxis": "Trigger"}}})",
+       "at axes.Throttle.negativeGamepadAxis: unknown gamepad axis"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,6 +99,51 @@ TEST_F(SettingsTest, ABrokenFileIsOneErrorLineDefaultsAndKeptAside) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f) << "the defaults are in force";
     service.reset();
   }
+}
+
+// Every key of menus and levels can be moved in input.json; an entry replaces only the lists it names.
+TEST_F(SettingsTest, ARebindingInTheFileMovesTheActionAndTheThrottle) {
+  WriteSettings(R"({"actions": {"Pause": {"keys": ["K"]}, "Submit": {"keys": ["Y"], "buttons": []}},
+                   "axes": {"Throttle": {"positiveKeys": ["Home"], "negativeKeys": ["End"]}}})");
+  log::Capture capture;
+  Start();
+  ASSERT_EQ(capture.Count(log::Level::Error), 0);
+  Frame();
+  const struct Case {
+    SDL_Scancode key;
+    Action action;
+    bool fires;
+  } cases[] = {
+      {SDL_SCANCODE_K, Action::Pause, true},       {SDL_SCANCODE_P, Action::Pause, false},
+      {SDL_SCANCODE_Y, Action::Submit, true},      {SDL_SCANCODE_RETURN, Action::Submit, false},
+      {SDL_SCANCODE_ESCAPE, Action::Cancel, true},  // not in the file: the default stands
+      {SDL_SCANCODE_G, Action::Gear, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.key));
+    Key(c.key, true);
+    Frame();
+    EXPECT_EQ(Input::ActionPressed(c.action), c.fires);
+    Frame();
+    EXPECT_FALSE(Input::ActionPressed(c.action)) << "one frame per press, though still held";
+    Key(c.key, false);
+    Frame();
+  }
+  EXPECT_TRUE(service->Settings().Binding(Action::Pause).buttons.size() == 1) << "Start stays on the pad";
+
+  // The throttle keys the file names; E is no longer one of them.
+  Key(SDL_SCANCODE_E, true);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.0f);
+  Key(SDL_SCANCODE_E, false);
+  Frame();
+  EXPECT_EQ(Input::Settings(), &service->Settings());
+  const auto written = service->Settings().ToJson();
+  EXPECT_EQ(written["actions"]["Pause"]["keys"], nlohmann::ordered_json::array({"K"}));
+  std::string error;
+  auto reread = InputSettings::FromJson(written, &error);
+  ASSERT_TRUE(reread) << error;
+  EXPECT_EQ(reread->ToJson(), written) << "what the settings write reads back the same";
 }
 
 TEST_F(SettingsTest, ASecondBrokenFileDoesNotReplaceTheFirstCopy) {
