@@ -348,13 +348,13 @@ void AdsPluginScript::ShowRewardedAd() {
   }
   StartWatching();
   Ref<AdsPluginScript> self = this;
-  rewardedAd->Show([self](const sdk::Reward& reward) {
-    if (AdsPluginScript* s = self.Get()) s->OnUserEarnedReward(reward);
+  rewardedAd->Show([self, claim = CurrentClaim()](const sdk::Reward& reward) {
+    if (AdsPluginScript* s = self.Get()) s->OnUserEarnedReward(reward, claim);
   });
 }
 
-void AdsPluginScript::OnUserEarnedReward(const sdk::Reward& reward) {
-  StartSequence(ClaimReward());
+void AdsPluginScript::OnUserEarnedReward(const sdk::Reward& reward, RewardedClaim claim) {
+  StartSequence(ClaimReward(std::move(claim)));
   if (!onRewardedAdComplete.Empty()) onRewardedAdComplete.Invoke();
   log::Info("Rewarded ad rewarded the user. Type: " + reward.type + ", amount: " + Amount(reward.amount) +
             ".");

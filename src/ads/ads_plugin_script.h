@@ -16,6 +16,18 @@
 
 namespace game {
 
+// What one rewarded video pays, fixed the moment it is shown: taps made while it plays or during the
+// claim's wait (another reward button, another jet in the hangar) cannot change what it pays or whom
+// it counts for.
+struct RewardedClaim {
+  RewardType type = RewardType::normal;
+  // The button that counts this video: the registered one when it counts videos of this type.
+  platform::Ref<platform::Component> counter;
+  std::string counterKey;  // its preference key when the video was shown
+  int adsToReward = 0;     // its target then
+  std::string jetName;     // a jet video: the jet the hangar showed
+};
+
 // The one owner of all advertising; lives in the boot scene for the whole run. Every SDK callback
 // it handles arrives on the main thread (the ad service's frame stage).
 class AdsPluginScript : public platform::Component {
@@ -68,7 +80,11 @@ class AdsPluginScript : public platform::Component {
   void ShowRewardedAd();
   void SetupRewardedText(RewardType type);
 
-  platform::Sequence ClaimReward();
+  // What a video shown now would pay.
+  RewardedClaim CurrentClaim() const;
+  // The claim of a video whose reward was earned: of `claim`, or of what a video shown now pays.
+  platform::Sequence ClaimReward(RewardedClaim claim);
+  platform::Sequence ClaimReward() { return ClaimReward(CurrentClaim()); }
   platform::Sequence NotWatchingAd();
 
  protected:
@@ -85,7 +101,7 @@ class AdsPluginScript : public platform::Component {
   void AttachAppOpenHandlers(platform::ads::AppOpenAd& ad);
   void AttachRewardedHandlers(platform::ads::RewardedAd& ad);
   void AttachBannerListeners(platform::ads::BannerView& view);
-  void OnUserEarnedReward(const platform::ads::Reward& reward);
+  void OnUserEarnedReward(const platform::ads::Reward& reward, RewardedClaim claim);
   void StartNotWatching();
   void StartWatching();
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/reward_type.h"
+
 namespace game {
 
 // A button that counts the rewarded videos watched for it (the reward buttons and the hangar's ad
@@ -9,6 +11,7 @@ namespace game {
 class RewardedCounter {
  public:
   virtual ~RewardedCounter() = default;
+  virtual RewardType CountedReward() const = 0;  // the videos it counts: those that pay this
   virtual std::string RewardString() const = 0;  // preference key of the count
   virtual int AdsToReward() const = 0;           // videos needed
   virtual int CurrentAds() const = 0;

@@ -7,6 +7,8 @@
 #include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 
+#include "state/data_handler.h"
+
 namespace game {
 
 using platform::audio::AudioSource;
@@ -27,10 +29,19 @@ Sound* SoundManager::Find(const std::string& name, std::size_t* index) {
   return nullptr;
 }
 
+bool SoundManager::MusicOn() {
+  const DataHandler* handler = DataHandler::instance.Get();
+  return !handler || !handler->data || handler->data->musicOn;
+}
+
 void SoundManager::Play(const std::string& name) {
   std::size_t row = 0;
   Sound* s = Find(name, &row);
   if (!s) return;
+  if (name == kMusic) {
+    musicWanted_ = true;
+    if (!MusicOn()) return;
+  }
   if (AudioSource* channel = s->source.Get()) {
     channel->Play();
     return;
@@ -44,8 +55,27 @@ void SoundManager::Stop(const std::string& name) {
   std::size_t row = 0;
   Sound* s = Find(name, &row);
   if (!s) return;
+  if (name == kMusic) musicWanted_ = false;
   if (AudioSource* channel = s->source.Get()) channel->Stop();
   std::erase(waiting_, row);
+}
+
+void SoundManager::ResumeMusic() {
+  musicWanted_ = true;
+  ApplyMusicSetting();
+}
+
+void SoundManager::ApplyMusicSetting() {
+  std::size_t row = 0;
+  Sound* s = Find(kMusic, &row);
+  if (!s) return;
+  AudioSource* channel = s->source.Get();
+  if (!MusicOn()) {
+    if (channel) channel->Stop();
+    std::erase(waiting_, row);
+  } else if (musicWanted_ && !(channel && channel->IsPlaying())) {
+    Play(kMusic);
+  }
 }
 
 platform::Sequence SoundManager::GenerateSound() {
@@ -63,7 +93,8 @@ platform::Sequence SoundManager::GenerateSound() {
     row.source = channel;
     if (auto it = std::find(waiting_.begin(), waiting_.end(), i); it != waiting_.end()) {
       waiting_.erase(it);
-      channel->Play();
+      // The music switch may have gone off while the request waited.
+      if (row.name != kMusic || MusicOn()) channel->Play();
     }
     co_await platform::Wait{0.5f};
   }

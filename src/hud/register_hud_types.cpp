@@ -22,6 +22,7 @@ void RegisterHudTypes() {
       .Field("tutorial_UI", &UI_Manager::tutorial_UI)
       .Field("brefingText", &UI_Manager::brefingText)
       .Field("cashEarnedText", &UI_Manager::cashEarnedText)
+      .Field("doubleRewardButton", &UI_Manager::doubleRewardButton)
       .Field("speedoMeter", &UI_Manager::speedoMeter)
       .Field("altitudeSlider", &UI_Manager::altitudeSlider)
       .Field("altitudeText", &UI_Manager::altitudeText)

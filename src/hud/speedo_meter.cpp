@@ -9,9 +9,18 @@
 
 namespace game {
 
+namespace {
+
+long long WholeKmh(float speed) {
+  const double kmh = static_cast<double>(speed) * kKmhPerMetrePerSecond;
+  const double whole = std::isfinite(kmh) ? std::trunc(kmh) : 0.0;
+  return static_cast<long long>(std::clamp(whole, -1e15, 1e15));
+}
+
+}  // namespace
+
 std::string SpeedText(float speed) {
-  const double whole = std::isfinite(speed) ? std::trunc(static_cast<double>(speed)) : 0.0;
-  return std::to_string(static_cast<long long>(std::clamp(whole, -1e15, 1e15))) + " km/h";
+  return std::to_string(WholeKmh(speed)) + " km/h";
 }
 
 void SpeedoMeter::OnFrame() {
@@ -19,8 +28,7 @@ void SpeedoMeter::OnFrame() {
   if (!session || !session->playerJet) return;
   speed = session->playerJet->currentSpeed;
   if (platform::ui::Text* label = speedLabel.Get()) {
-    const double whole = std::isfinite(speed) ? std::trunc(static_cast<double>(speed)) : 0.0;
-    const auto shown = static_cast<long long>(std::clamp(whole, -1e15, 1e15));
+    const long long shown = WholeKmh(speed);
     if (shown != shown_ || label->text.empty()) {
       shown_ = shown;
       label->text = SpeedText(speed);

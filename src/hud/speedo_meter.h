@@ -9,7 +9,12 @@
 
 namespace game {
 
-// The gauge's label text: the speed truncated towards zero, then " km/h" (87.9 gives "87 km/h").
+// World units are metres and a jet's speed is in metres a second, as the next-checkpoint distance
+// reads them; the gauge shows kilometres an hour.
+constexpr double kKmhPerMetrePerSecond = 3.6;
+
+// The gauge's label text for a speed in metres a second: in km/h truncated towards zero, then
+// " km/h" (24.4 m/s, 87.84 km/h, gives "87 km/h").
 std::string SpeedText(float speed);
 
 // The speed gauge of the play panel: a label in km/h and a needle between two angles.

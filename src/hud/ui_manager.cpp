@@ -86,6 +86,7 @@ void UI_Manager::OnCreate() {
 void UI_Manager::OnDestroyed() {
   if (platform::ui::Toggle* t = musicSubscribed_.Get()) t->onValueChanged.Unsubscribe(musicToken_);
   if (platform::ui::Toggle* t = soundSubscribed_.Get()) t->onValueChanged.Unsubscribe(soundToken_);
+  if (platform::ui::Slider* s = progressSubscribed_.Get()) s->onValueChanged.Unsubscribe(progressToken_);
   platform::ReleaseInstance(instance, this);
 }
 
@@ -121,7 +122,13 @@ void UI_Manager::EnsureStarted() {
     soundSubscribed_ = t;
     soundToken_ = t->onValueChanged.Subscribe([this](bool on) { OnToggleValueChangedSound(on); });
   }
-  if (progressSlider) progressSlider->SetValue(0);
+  // The fill bar's colour follows its value.
+  if (platform::ui::Slider* s = progressSlider.Get()) {
+    progressSubscribed_ = s;
+    progressToken_ = s->onValueChanged.Subscribe([this](float) { ProgressSliderBehaviour(); });
+    s->SetValue(0);
+    ProgressSliderBehaviour();
+  }
   SetActive(gamePlay_UI, true);
   SetActive(gameOver_UI, false);
   Time::SetTimeScale(1);
@@ -159,6 +166,7 @@ void UI_Manager::OnToggleValueChangedMusic(bool isOn) {
   handler->data->musicOn = isOn;
   handler->Save();
   handler->Load();
+  if (SoundManager::instance) SoundManager::instance->ApplyMusicSetting();
 }
 
 void UI_Manager::OnToggleValueChangedSound(bool isOn) {

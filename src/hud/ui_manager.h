@@ -31,6 +31,7 @@ class UI_Manager : public platform::Component {
   platform::Ref<platform::SceneObject> tutorial_UI;
   platform::Ref<platform::ui::Text> brefingText;
   platform::Ref<platform::ui::Text> cashEarnedText;
+  platform::Ref<platform::SceneObject> doubleRewardButton;  // the complete panel's x2 video offer
   platform::Ref<SpeedoMeter> speedoMeter;
   platform::Ref<platform::ui::Slider> altitudeSlider;
   platform::Ref<platform::ui::Text> altitudeText;
@@ -103,6 +104,8 @@ class UI_Manager : public platform::Component {
   platform::Ref<platform::ui::Toggle> soundSubscribed_;
   platform::Event<bool>::Token musicToken_ = 0;
   platform::Event<bool>::Token soundToken_ = 0;
+  platform::Ref<platform::ui::Slider> progressSubscribed_;
+  platform::Event<float>::Token progressToken_ = 0;
 };
 
 }  // namespace game

@@ -237,14 +237,17 @@ void JetSelection::PurchaseJet() {
   // against it could take more than the wallet holds (the decrement stops at 0).
   cashInHand = handler->GetData("cash");
   if (cashInHand < info->jetPrice) {
-    MenueManager::OnNotEnoughCash.Invoke();
+    if (MenueManager* menu = MenueManager::instance.Get())
+      menu->NotEnoughCashBy(info->jetPrice - cashInHand);
+    else
+      MenueManager::OnNotEnoughCash.Invoke();
     return;
   }
   saved->unlocked = true;
   saved->bought = true;
   // Saves and reloads: `saved` belongs to the old tree from here on.
   handler->DecreamentData("cash", info->jetPrice);
-  // The menu re-reads the wallet every second, which brings its cash label up to date.
+  if (MenueManager* menu = MenueManager::instance.Get()) menu->ShowAccountData();
   RefreshEntries();
   SelectJet(index);
   handler->Save();

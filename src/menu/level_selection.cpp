@@ -75,7 +75,8 @@ void LevelSelection::ChangeChapter(int chapterIndex) {
     platform::log::Error("LevelSelection: the save has no chapter " + std::to_string(index));
     return;
   }
-  DataHandler::instance->data->selectedChapterIndex = index;
+  // A locked chapter's page is only looked at: Play must not start one of its levels.
+  if (saved->c_unlocked) DataHandler::instance->data->selectedChapterIndex = index;
   if (index < static_cast<int>(chapters.size()))
     if (ChapterButton* page = chapters[static_cast<std::size_t>(index)].Get()) page->SetupChapter(*saved);
 }

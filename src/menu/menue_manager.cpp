@@ -19,6 +19,7 @@
 
 #include "ads/ads_plugin_script.h"
 #include "audio/sound_manager.h"
+#include "missions/saved_level.h"
 #include "rewards/rewarded_button.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
@@ -39,6 +40,47 @@ GameData* SavedTree() {
 
 AdsPluginScript* Ads() {
   return AdsPluginScript::instance.Get();
+}
+
+bool Playable(GameData* data, int chapter, int level) {
+  const ChapterData* c = SavedChapter(data, chapter);
+  const LevelData* l = SavedLevel(data, chapter, level);
+  return c && c->c_unlocked && l && l->l_unlocked;
+}
+
+// The furthest unlocked level of `chapter`, or -1.
+int LastUnlockedLevel(GameData* data, int chapter) {
+  const ChapterData* c = SavedChapter(data, chapter);
+  if (!c || !c->c_unlocked) return -1;
+  for (int level = SavedLevelCount(c) - 1; level >= 0; --level)
+    if (Playable(data, chapter, level)) return level;
+  return -1;
+}
+
+// Play starts only an unlocked level: a selection that names a locked one (the level pages were
+// paged to a locked chapter before the hangar was opened from the main menu) becomes the furthest
+// unlocked level of that chapter, else of the furthest unlocked chapter. False when none is unlocked.
+bool SelectPlayableLevel(GameData& data) {
+  const int chapter = data.selectedChapterIndex;
+  const int level = data.selectedLevelIndex;
+  if (Playable(&data, chapter, level)) return true;
+  int toChapter = chapter;
+  int toLevel = LastUnlockedLevel(&data, chapter);
+  for (int c = data.chapters ? static_cast<int>(data.chapters->size()) - 1 : -1; toLevel < 0 && c >= 0; --c) {
+    toChapter = c;
+    toLevel = LastUnlockedLevel(&data, c);
+  }
+  if (toLevel < 0) {
+    log::Error("play pressed with no unlocked level in the save; nothing started");
+    return false;
+  }
+  log::Info("level " + std::to_string(chapter + 1) + ":" + std::to_string(level + 1) +
+            " is locked; playing " + std::to_string(toChapter + 1) + ":" + std::to_string(toLevel + 1) +
+            " instead");
+  data.selectedChapterIndex = toChapter;
+  data.selectedLevelIndex = toLevel;
+  DataHandler::instance->Save();
+  return true;
 }
 
 void RequestBannerAd() {
@@ -94,6 +136,7 @@ void MenueManager::OnCreate() {
     HideRectangleAd();
     DataHandler::instance->gameInit = true;
   }
+  if (notEnoughCashText) notEnoughCashMessage_ = notEnoughCashText->text;
   SetupSettingsData();
 }
 
@@ -157,9 +200,11 @@ void MenueManager::OnStart() {
   }
   regen::Value& fuel = Fule();
   ShowFuel(fuel.GetAmount(), fuel.GetMaxAmount());
+  // The fuel reports its time left only when the whole second changes: the label would stay blank
+  // until then on every return from a level.
+  if (fuleTimeLeftText) fuleTimeLeftText->text = FormatFuelTimeLeft(std::ceil(fuel.GetTimeLeft()));
   // The background track follows the music switch.
-  if (const GameData* saved = SavedTree(); saved && !saved->musicOn && SoundManager::instance)
-    SoundManager::instance->Stop("MM");
+  if (SoundManager::instance) SoundManager::instance->ResumeMusic();
   if (const GameData* saved = SavedTree(); saved && saved->selectedLevelIndex % 2 != 0)
     StartSequence(ShowRateUs());
   LoadRewardedAd();
@@ -221,6 +266,13 @@ void MenueManager::UpdateGold(int gold) {
 }
 
 void MenueManager::EnoughCash() {
+  if (notEnoughCashText) notEnoughCashText->text = notEnoughCashMessage_;
+  if (OnNotEnoughCash.HasListeners()) OnNotEnoughCash.Invoke();
+}
+
+void MenueManager::NotEnoughCashBy(int missing) {
+  if (notEnoughCashText)
+    notEnoughCashText->text = "You need " + std::to_string(missing) + " more cash.\n" + notEnoughCashMessage_;
   if (OnNotEnoughCash.HasListeners()) OnNotEnoughCash.Invoke();
 }
 
@@ -241,6 +293,8 @@ void MenueManager::OnPlayButton() {
   // A second tap while the level loads would spend another unit for a load the scene manager
   // ignores.
   if (scenes->IsLoading()) return;
+  GameData* saved = SavedTree();
+  if (!saved || !SelectPlayableLevel(*saved)) return;
   regen::Value& fuel = Fule();
   const float gauge = fuleBar ? fuleBar->Value() : static_cast<float>(fuel.GetAmount());
   if (gauge < 1 || !fuel.Use(1)) {
@@ -283,16 +337,10 @@ void MenueManager::OnToggleValueChangedSound(bool isOn) {
 void MenueManager::OnToggleValueChangedMusic(bool isOn) {
   GameData* saved = SavedTree();
   if (!saved) return;
-  const bool was = saved->musicOn;
   saved->musicOn = isOn;
   Persist();
   SetupSettingsData();
-  if (SoundManager::instance && was != isOn) {
-    if (isOn)
-      SoundManager::instance->Play("MM");
-    else
-      SoundManager::instance->Stop("MM");
-  }
+  if (SoundManager::instance) SoundManager::instance->ResumeMusic();
 }
 
 void MenueManager::Persist() {
@@ -474,6 +522,7 @@ void RegisterMainMenuTypes() {
       .Field("currentFuleAmmount", &MenueManager::currentFuleAmmount)
       .Field("fuleTimeLeftText", &MenueManager::fuleTimeLeftText)
       .Field("fuleBar", &MenueManager::fuleBar)
+      .Field("notEnoughCashText", &MenueManager::notEnoughCashText)
       .Field("sound", &MenueManager::sound)
       .Field("music", &MenueManager::music)
       .Field("joyStickSelected", &MenueManager::joyStickSelected)
@@ -488,6 +537,7 @@ void RegisterMainMenuTypes() {
       .Op("UpdateCash", &MenueManager::UpdateCash)
       .Op("UpdateGold", &MenueManager::UpdateGold)
       .Op("EnoughCash", &MenueManager::EnoughCash)
+      .Op("NotEnoughCashBy", &MenueManager::NotEnoughCashBy)
       .Op("EnoughGold", &MenueManager::EnoughGold)
       .Op("EnoughFuel", &MenueManager::EnoughFuel)
       .Op("NotFromLevels", &MenueManager::NotFromLevels)

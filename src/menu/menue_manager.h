@@ -40,6 +40,7 @@ class MenueManager : public platform::Component {
   platform::Ref<platform::ui::Text> currentFuleAmmount;  // "7/10"
   platform::Ref<platform::ui::Text> fuleTimeLeftText;    // "00:45" to the next unit
   platform::Ref<platform::ui::Slider> fuleBar;           // 0..10, fill recoloured by amount
+  platform::Ref<platform::ui::Text> notEnoughCashText;   // the not-enough-cash pop-up's message
   platform::Ref<platform::ui::Toggle> sound;
   platform::Ref<platform::ui::Toggle> music;
   platform::Ref<platform::SceneObject> joyStickSelected;
@@ -63,6 +64,8 @@ class MenueManager : public platform::Component {
   void UpdateCash(int cash);
   void UpdateGold(int gold);
   void EnoughCash();
+  // The not-enough-cash event for a price `missing` cash beyond the wallet: the pop-up says how much.
+  void NotEnoughCashBy(int missing);
   void EnoughGold();
   void EnoughFuel();
   void NotFromLevels();
@@ -122,6 +125,7 @@ class MenueManager : public platform::Component {
   int linkMessageShown_ = 0;
 
   bool duplicate_ = false;
+  std::string notEnoughCashMessage_;  // the pop-up's configured message
   std::uint64_t amountToken_ = 0;
   std::uint64_t timeLeftToken_ = 0;
   std::uint64_t soundToken_ = 0;

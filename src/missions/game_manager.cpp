@@ -190,8 +190,21 @@ void GameManager::LevelFailedSequence() {
 void GameManager::ShowRewardedCashX2() {
   AdsPluginScript* ads = AdsPluginScript::instance.Get();
   if (!ads) return;
+  if (!completed_ || cashX2Taken_) {
+    platform::log::Info(cashX2Taken_ ? "this level's cash was already doubled"
+                                     : "no completed level whose cash could be doubled");
+    return;
+  }
   ads->rewardType = RewardType::cashX2;
   ads->ShowRewardedAd();
+}
+
+bool GameManager::TakeCashX2Offer() {
+  if (cashX2Taken_) return false;
+  cashX2Taken_ = true;
+  if (UI_Manager* hud = UI_Manager::instance.Get())
+    if (platform::SceneObject* offer = hud->doubleRewardButton.Get()) offer->SetActive(false);
+  return true;
 }
 
 void GameManager::TakeOff() {

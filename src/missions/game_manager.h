@@ -45,7 +45,12 @@ class GameManager : public platform::Component {
   void CheckComplete();
   // Fails the level: grey picture, slow motion, the failed screen, the level-complete camera.
   void LevelFailedSequence();
+  // The completed level's double-cash video; refused once the offer was taken.
   void ShowRewardedCashX2();
+  // Takes the double-cash offer, good once per session: true the first time, and the HUD's offer
+  // button goes away.
+  bool TakeCashX2Offer();
+  bool CashX2Taken() const { return cashX2Taken_; }
   void TakeOff();
 
   // Runs the scene-start step now if it has not run: the HUD, the missions and the chapters call it
@@ -67,6 +72,7 @@ class GameManager : public platform::Component {
   bool started_ = false;
   bool completed_ = false;
   bool failed_ = false;
+  bool cashX2Taken_ = false;
 };
 
 }  // namespace game

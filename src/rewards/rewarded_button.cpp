@@ -76,7 +76,11 @@ void RewardedButton::SetupData(std::string /*name*/) {
 }
 
 void RewardedButton::WatchFreeJetAd() {
-  if (AdsPluginScript::instance) AdsPluginScript::instance->ShowRewardedAd();
+  AdsPluginScript* ads = AdsPluginScript::instance.Get();
+  if (!ads) return;
+  ads->rewardType = rewardType;
+  ads->currentRewarded = this;
+  ads->ShowRewardedAd();
 }
 
 void RewardedButton::UpdateCount() {

@@ -31,7 +31,8 @@ class RewardedButton : public TimedReward, public RewardedCounter {
 
   // Makes this button the one the next claimed video counts for; `name` is not used.
   void SetupData(std::string name);
-  // Asks the ad manager for a rewarded video; the reward type is left as the caller set it.
+  // Asks the ad manager for a rewarded video that pays this button's reward and counts for it, whatever
+  // an earlier video's button left set.
   void WatchFreeJetAd();
   // Reloads the count from the preference store and refreshes the label.
   void UpdateCount();
@@ -48,6 +49,7 @@ class RewardedButton : public TimedReward, public RewardedCounter {
   void RefreshCountText();
 
   // What the rewarded-video claim counts through.
+  RewardType CountedReward() const override { return rewardType; }
   std::string RewardString() const override { return rewardString; }
   int AdsToReward() const override { return adsToReward; }
   int CurrentAds() const override { return currentads; }

@@ -18,10 +18,12 @@ namespace {
 // A reward button as the claim sees it.
 class FakeRewardedButton : public platform::Component, public RewardedCounter {
  public:
+  RewardType counts = RewardType::jet;
   std::string key = "jet_Kestrel";
   int target = 3;
   int current = 0;
   int claims = 0;
+  RewardType CountedReward() const override { return counts; }
   std::string RewardString() const override { return key; }
   int AdsToReward() const override { return target; }
   int CurrentAds() const override { return current; }
@@ -160,27 +162,35 @@ TEST_F(RewardClaimTest, AFreeFuelClaimAddsThreeUnitsToTheFuelUpToItsMaximum) {
   platform::regen::Reload();
 }
 
-TEST_F(RewardClaimTest, TwoDoubleCashClaimsDoubleTheLevelRewardTwice) {
+// Once per level session: a second video (the offer tapped again before the first claim paid) pays
+// nothing more, and the offer's button goes away with the first.
+TEST_F(RewardClaimTest, TheLevelRewardIsDoubledOncePerSession) {
   auto* session = scene->CreateObject("Session").AddComponent<GameManager>();
   session->SetEnabled(false);  // only its fields are needed
   session->lvlRewardCash = 250;
   platform::SceneObject& hudObject = scene->CreateObject("Hud");
   auto* label = hudObject.CreateChild("CashEarned").AddComponent<platform::ui::Text>();
+  platform::SceneObject& offer = hudObject.CreateChild("DoubleRewardButton");
   auto* hud = hudObject.AddComponent<UI_Manager>();
   hud->SetEnabled(false);
   hud->cashEarnedText = label;
+  hud->doubleRewardButton = &offer;
   ASSERT_EQ(GameManager::instance.Get(), session);
   ASSERT_EQ(UI_Manager::instance.Get(), hud);
-  WatchAndClaim(RewardType::cashX2);
+  manager->rewardType = RewardType::cashX2;
+  WatchToTheEnd();
+  EXPECT_FALSE(offer.ActiveSelf()) << "the offer goes the moment its video pays";
+  Seconds(1);
+  WatchToTheEnd();  // a second video inside the first claim's wait
+  Seconds(3.6f);
   EXPECT_EQ(session->lvlRewardCash, 500);
   EXPECT_EQ(label->text, "500");
   WatchAndClaim(RewardType::cashX2);
-  EXPECT_EQ(session->lvlRewardCash, 1000);
-  EXPECT_EQ(label->text, "1000");
-  EXPECT_EQ(earned, (std::vector<std::string>{"cashX2", "cashX2"}));
+  EXPECT_EQ(session->lvlRewardCash, 500);
+  EXPECT_EQ(earned, (std::vector<std::string>{"cashX2", "cashX2", "cashX2"}));
 }
 
-TEST_F(RewardClaimTest, TheRegisteredButtonCountsEveryClaimAndAJetClaimUnlocksAtItsTarget) {
+TEST_F(RewardClaimTest, TheRegisteredButtonCountsItsOwnVideosAndAJetClaimUnlocksAtItsTarget) {
   auto* button = scene->CreateObject("JetAdButton").AddComponent<FakeRewardedButton>();
   platform::prefs::SetInt(button->key, 1);
   manager->currentRewarded = button;
@@ -195,7 +205,11 @@ TEST_F(RewardClaimTest, TheRegisteredButtonCountsEveryClaimAndAJetClaimUnlocksAt
   ASSERT_FALSE(Unlocked("Kestrel"));
 
   WatchAndClaim(RewardType::freeGold);
-  EXPECT_EQ(button->current, 2) << "any claim counts for the registered button";
+  EXPECT_EQ(platform::prefs::GetInt(button->key), 1) << "a free-gold video is not the jet's";
+  EXPECT_EQ(button->claims, 0);
+
+  WatchAndClaim(RewardType::jet);
+  EXPECT_EQ(button->current, 2);
   EXPECT_EQ(platform::prefs::GetInt(button->key), 2);
   EXPECT_EQ(button->claims, 1);
   EXPECT_FALSE(Unlocked("Kestrel"));
@@ -211,6 +225,39 @@ TEST_F(RewardClaimTest, TheRegisteredButtonCountsEveryClaimAndAJetClaimUnlocksAt
   EXPECT_TRUE(capture.Contains(Level::Info, "----------------Kestrel"));
   DataHandler::instance->Load();
   EXPECT_TRUE(Unlocked("Kestrel")) << "and it was saved";
+}
+
+// A video pays what was asked when it was shown: another button pressed while it plays or during the
+// claim's wait (registering itself and its reward type) changes neither the pay nor the count.
+TEST_F(RewardClaimTest, AVideoPaysWhatItWasShownFor) {
+  auto* jetButton = scene->CreateObject("JetAdButton").AddComponent<FakeRewardedButton>();
+  jetButton->target = 10;
+  auto* cashButton = scene->CreateObject("FreeCash").AddComponent<FakeRewardedButton>();
+  cashButton->counts = RewardType::freeCash;
+  cashButton->key = "freeCash";
+  claim_targets::CurrentOverrides().hangarJetName = [] { return std::string("Kestrel"); };
+  const int cash = Cash();
+  manager->rewardType = RewardType::jet;
+  manager->currentRewarded = jetButton;
+  manager->ShowRewardedAd();
+  Frames(1);
+  manager->rewardType = RewardType::freeCash;  // tapped while the video plays
+  manager->currentRewarded = cashButton;
+  ASSERT_TRUE(ads->FinishShowing());
+  Seconds(1);
+  jetButton->key = "jet_Sparrow";  // another jet shown during the wait
+  Seconds(2.6f);
+  EXPECT_EQ(Cash(), cash);
+  EXPECT_EQ(platform::prefs::GetInt("jet_Kestrel"), 1);
+  EXPECT_EQ(platform::prefs::GetInt("jet_Sparrow"), 0);
+  EXPECT_EQ(platform::prefs::GetInt("freeCash"), 0);
+  EXPECT_EQ(earned, std::vector<std::string>{"jet"});
+  // A button registered for another reward counts nothing: the fuel video after FREE CASH's.
+  manager->rewardType = RewardType::freeFule;
+  WatchToTheEnd();
+  Seconds(3.6f);
+  EXPECT_EQ(platform::prefs::GetInt("freeCash"), 0);
+  EXPECT_EQ(fuelAdded, 3);
 }
 
 TEST_F(RewardClaimTest, AJetClaimThatFindsNoJetKeepsTheViewsCounted) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuel across two launches on one data directory: the first launch fills an empty tank once, what is
-# spent stays spent, and the time the game was closed refills it. Between the runs the stored clock of
+# spent stays spent, the time the game was closed refills it, and an empty tank stops Play. Between the runs the stored clock of
 # the fuel is moved 90 s back, as if the game had been closed that long.
 #   menu_fuel.sh SKYLARK
 set -euo pipefail
@@ -19,4 +19,8 @@ amount="$(tr -d ' \n' <"$data/regen.json" | sed -n 's/.*"fule":{"amount":\([0-9]
 
 printf '{"fule": {"amount": %s, "since": %s}}\n' "$amount" "$(($(date +%s) - 90))" >"$data/regen.json"
 run menu_fuel_again
+
+# A third launch with the tank just emptied: Play raises the not-enough-fuel pop-up.
+printf '{"fule": {"amount": 0, "since": %s}}\n' "$(date +%s)" >"$data/regen.json"
+run menu_fuel_empty
 echo "ok: menu_fuel"

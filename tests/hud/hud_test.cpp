@@ -128,10 +128,38 @@ TEST_F(HudTest, ProgressBarColourFollowsItsValue) {
     glm::vec4 colour;
   } cases[] = {{0, red}, {24.9f, red}, {25, yellow}, {49.9f, yellow}, {50, green}, {100, green}};
   for (const Case& c : cases) {
-    progress->SetValue(c.value);
-    hud->ProgressSliderBehaviour();
+    progress->SetValue(c.value);  // the fill area's rule runs on every change of the bar
     EXPECT_EQ(progressFill->color, c.colour) << c.value;
   }
+  hud->myBoolean = true;  // and filling it in flight recolours it too
+  progress->SetValue(24.95f);
+  hud->OnConfirmBreafing();
+  GameFixture::Seconds(1.05f);
+  EXPECT_EQ(progressFill->color, yellow);
+}
+
+// With music off the level stays silent: the mission's call for the track after its intro and the
+// pause panel's switch both follow the saved setting.
+TEST_F(HudTest, MusicOffKeepsTheLevelSilentAndTheSwitchTurnsItBackOn) {
+  game::SoundManager& sounds = *game::SoundManager::instance;
+  auto musicSounding = [&] {
+    for (const game::Sound& s : sounds.sounds)
+      if (s.name == "MM") return s.source && s.source->IsPlaying();
+    return false;
+  };
+  Save().musicOn = false;
+  data->Save();
+  StartLevel();
+  GameFixture::Seconds(10);  // every channel made
+  sounds.Play("MM");         // what the mission does once its intro has finished
+  Frames(1);
+  EXPECT_FALSE(musicSounding());
+  music->SetIsOn(true);
+  EXPECT_TRUE(musicSounding());
+  music->SetIsOn(false);
+  EXPECT_FALSE(musicSounding());
+  data->Load();
+  EXPECT_FALSE(Save().musicOn) << "stored";
 }
 
 struct StarsCase {
@@ -177,7 +205,7 @@ TEST_F(HudTest, SpeedGaugeTruncatesToWholeKilometresAndClampsTheNeedle) {
     float speed;
     const char* label;
     float angle;
-  } cases[] = {{87.9f, "87 km/h", 120 - 240 * 87.9f / 110}, {0, "0 km/h", 120}, {200, "200 km/h", -120}};
+  } cases[] = {{24.4f, "87 km/h", 120 - 240 * 24.4f / 110}, {0, "0 km/h", 120}, {200, "720 km/h", -120}};
   for (const Case& c : cases) {
     jets[0]->currentSpeed = c.speed;
     Frames(1);
@@ -185,7 +213,32 @@ TEST_F(HudTest, SpeedGaugeTruncatesToWholeKilometresAndClampsTheNeedle) {
     const float z = needle->GetTransform().LocalEulerAngles().z;
     EXPECT_NEAR(std::remainder(z - c.angle, 360.0f), 0, 0.1f) << c.speed;
   }
-  EXPECT_EQ(game::SpeedText(-3.7f), "-3 km/h") << "towards zero";
+  EXPECT_EQ(game::SpeedText(-1.03f), "-3 km/h") << "towards zero";
 }
+
+// The jet covers its speed in metres every game second whatever the physics step, and the gauge
+// reads that speed in km/h: the next-checkpoint distance (metres) falls as fast as the gauge says.
+class FlightSpeedTest : public HudTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FlightSpeedTest, TheJetCoversItsSpeedEverySecondAsTheGaugeReadsIt) {
+  StartLevel();
+  hud->OnConfirmBreafing();
+  game::SimpleAirPlaneController& jet = *jets[0];
+  jet.airBornAcceleration = 0;  // hold the speed
+  jet.deaccelerating = 0;
+  jet.currentSpeed = 50;
+  Time::SetFixedDeltaTime(GetParam());
+  Frames(1);
+  const glm::vec3 from = jet.GetTransform().Position();
+  GameFixture::Seconds(1);
+  const float metres = glm::length(jet.GetTransform().Position() - from);
+  EXPECT_NEAR(metres, 50, 1.5f);
+  const float kmh = std::stof(speedLabel->text);
+  EXPECT_NEAR(kmh / 3.6f, metres, 1.5f) << speedLabel->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsSteps, FlightSpeedTest, ::testing::Values(0.02f, 0.004f), [](const auto& p) {
+  return p.param > 0.01f ? std::string("Step20ms") : std::string("Step4ms");
+});
 
 }  // namespace

@@ -71,7 +71,9 @@ TEST_F(LevelSelectionTest, TapSelectsTheLevelAndOpensTheHangarLockedLevelsIgnore
   EXPECT_EQ(stack->panelQueue.back().Get(), hangar);
 }
 
-TEST_F(LevelSelectionTest, SwipesPastTheThresholdTurnPagesAndSelectTheChapter) {
+// A locked chapter's page is only shown: the selection stays where it was, so Play cannot start it.
+TEST_F(LevelSelectionTest, SwipesPastTheThresholdTurnPagesAndSelectAnUnlockedChapter) {
+  SavedChapter(1).c_unlocked = true;  // the third stays locked
   Build();
   Frames(1);
   ASSERT_FLOAT_EQ(swipe->dragThreshold, 72.0f);  // 1080 / 15
@@ -88,8 +90,8 @@ TEST_F(LevelSelectionTest, SwipesPastTheThresholdTurnPagesAndSelectTheChapter) {
       {-72.0f, 1, {}, 0},    // at the threshold: settles back
       {73.0f, 1, {1}, 0},    // right on the first page: stays, still raises
       {-73.0f, 2, {2}, 1},   // left: next page
-      {-500.0f, 3, {3}, 2},  // last page
-      {-500.0f, 3, {3}, 2},  // past the last page: stays, still raises
+      {-500.0f, 3, {3}, 1},  // last page, locked: shown, not selected
+      {-500.0f, 3, {3}, 1},  // past the last page: stays, still raises
       {200.0f, 2, {2}, 1},   // back
   };
   for (const Case& c : cases) {

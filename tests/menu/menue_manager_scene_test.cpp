@@ -1,3 +1,4 @@
+#include <cctype>
 #include <set>
 #include <string>
 #include <utility>
@@ -151,6 +152,60 @@ TEST_F(MainMenueSceneTest, PlayGoesThroughTheLevelPagesAndTheHangarAndSpendsOneU
   EXPECT_EQ(platform::regen::Get("fule").GetAmount(), 9);
   Seconds(3);
   EXPECT_EQ(DataHandler::instance->currentSession, GameSession::Story);
+}
+
+// What the menu's pages and the wheel print matches the catalogue and the prizes, and a locked
+// level card leaves its stars and its reward in the clear.
+TEST_F(MainMenueSceneTest, TheTextsSayWhatIsThere) {
+  auto text = [&](const std::string& path) {
+    platform::SceneObject* o = world.FindObject(path);
+    auto* t = o ? o->GetComponent<platform::ui::Text>() : nullptr;
+    return t ? t->text : "<no label " + path + ">";
+  };
+  auto upper = [](std::string s) {
+    for (char& c : s)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string strip = "LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter";
+  const auto& chapters = RuntimeResources::Instance()->chapters;
+  for (std::size_t c = 0; c < chapters.size(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(text(strip + std::to_string(c) + "/Title"), upper(chapters[c].chapterTitle));
+    if (c == 0) continue;
+    // Finishing the last level but one of the chapter before opens this one.
+    const std::string how = "Finish level " + std::to_string(chapters[c - 1].chapterLevels.size() - 1) +
+                            " of " + chapters[c - 1].chapterTitle + " to unlock it";
+    EXPECT_NE(text(strip + std::to_string(c) + "/Lock/Label").find(how), std::string::npos)
+        << text(strip + std::to_string(c) + "/Lock/Label");
+  }
+  const SpinWheel* wheel = SpinWheel::Instance();
+  ASSERT_NE(wheel, nullptr);
+  for (std::size_t i = 0; i < wheel->prizes.size() && i < wheel->prizeImgs.size(); ++i) {
+    const Item& prize = wheel->prizes[i];
+    std::string noun = upper(prize.itemID);
+    if (prize.rewardAmount == 1 && noun.back() == 'S') noun.pop_back();
+    EXPECT_EQ(text(wheel->prizeImgs[i]->Path() + "/Amount"),
+              std::to_string(prize.rewardAmount) + "\n" + noun);
+  }
+
+  platform::ui::SetScreenSize({1280, 720});
+  world.FindObject("LevelSelectionPanel/Panel")->GetComponent<BasePanel>()->Open();
+  Seconds(1);
+  auto overlap = [&](const std::string& a, const std::string& b) {
+    const glm::vec4 p = ScreenRect(a), q = ScreenRect(b);
+    return p.x < q.x + q.z && q.x < p.x + p.z && p.y < q.y + q.w && q.y < p.y + p.w;
+  };
+  for (int level = 1; level < 6; ++level) {  // locked in a fresh save
+    const std::string card = strip + "0/Level" + std::to_string(level);
+    SCOPED_TRACE(card);
+    ASSERT_TRUE(world.FindObject(card + "/Lock")->ActiveInHierarchy());
+    EXPECT_FALSE(overlap(card + "/Lock/Label", card + "/Reward"));
+    for (const char* star : {"/Stars/Empty0", "/Stars/Empty1", "/Stars/Empty2"}) {
+      EXPECT_FALSE(overlap(card + "/Lock/Padlock", card + star)) << star;
+      EXPECT_FALSE(overlap(card + "/Lock/Label", card + star)) << star;
+    }
+  }
 }
 
 TEST_F(MainMenueSceneTest, TheWheelSpinsForOneSpinAndItsClaimPaysThePrize) {

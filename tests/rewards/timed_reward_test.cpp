@@ -148,6 +148,7 @@ TEST_F(TimedRewardTest, ClaimedVideosCountUpAndTheCountOutlivesTheMenuWhileTheCo
   Frames(1);
   button->SetupData("unused");
   ASSERT_EQ(ads->currentRewarded.Get(), button);
+  ads->rewardType = RewardType::freeCash;  // what the button's own show operation sets
   // The claim of a watched video, as the ad manager runs it once the reward is earned.
   auto claim = [&] {
     ads->StartSequence(ads->ClaimReward());

@@ -300,8 +300,22 @@ cycle_crash() {
   leave_level OnHomeButton
 }
 
+# A level the save may still have locked: selected on its page, then loaded past the menu's Play,
+# which starts only unlocked levels.
+start_locked_level() {
+  local chapter="$1" level="$2"
+  send "click MenuCanvas/MainPanel/Play"
+  send "wait 1"
+  send "call LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter$((chapter - 1))/Level$((level - 1)):LevelButton.OnButtonClick"
+  send "wait 1"
+  send "click HangarPanel/Panel/List/Viewport/Content/Sparrow"
+  send "wait 0.5"
+  send "call CustomSceneManager.LoadSceneAsync Envoirnment_a Story"
+  loaded Story
+}
+
 cycle_countdown() {
-  start_level 2 5 || return
+  start_locked_level 2 5 || return
   send "wait 3"
   send "click HUD/Canvas/Briefing/ConfirmButton"
   send "wait 1"

@@ -1,9 +1,13 @@
 #include "platform/ads/ad_overlay.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/screen.h"
 
 namespace platform::ads {
 namespace {
@@ -52,6 +56,46 @@ glm::vec2 Anchor(AdPosition p) {
   return {0.5f, 0.5f};
 }
 
+// The strips built, for the safe area: a strip keeps its edge of the screen clear of the game's
+// controls while it shows.
+struct StripSlot {
+  Ref<SceneObject> root;
+  AdSize size;
+  AdPosition position;
+};
+std::vector<StripSlot>& Strips() {
+  static std::vector<StripSlot> strips;
+  return strips;
+}
+
+ui::ScreenInsets StripInsets(glm::vec2 screen) {
+  ui::ScreenInsets insets;
+  for (const StripSlot& slot : Strips()) {
+    const SceneObject* root = slot.root.Get();
+    const ui::Canvas* canvas = root ? root->GetComponent<ui::Canvas>() : nullptr;
+    if (!canvas || !root->ActiveInHierarchy()) continue;  // hidden banners keep nothing
+    const float scale = canvas->ScaleFor(screen);
+    const glm::vec2 px =
+        glm::vec2(static_cast<float>(slot.size.width), static_cast<float>(slot.size.height)) * scale;
+    // A corner strip keeps whichever band costs the game less of the screen: a banner the top or
+    // bottom, a tall rectangle on a wide screen its side.
+    const bool side = px.x / screen.x < px.y / screen.y;
+    const bool top = slot.position == AdPosition::Top || slot.position == AdPosition::TopLeft ||
+                     slot.position == AdPosition::TopRight;
+    const bool left = slot.position == AdPosition::TopLeft || slot.position == AdPosition::BottomLeft;
+    const bool corner = slot.position != AdPosition::Top && slot.position != AdPosition::Bottom;
+    if (slot.position == AdPosition::Center) continue;  // over the middle: nothing can make room for it
+    if (corner && side) {
+      float& band = left ? insets.left : insets.right;
+      band = std::max(band, px.x);
+    } else {
+      float& band = top ? insets.top : insets.bottom;
+      band = std::max(band, px.y);
+    }
+  }
+  return insets;
+}
+
 }  // namespace
 
 Overlay BuildOverlay(Scene& scene, const std::string& title, std::function<void()> onClose,
@@ -91,6 +135,9 @@ Ref<SceneObject> BuildStrip(Scene& scene, AdSize size, AdPosition position, cons
   strip.AddComponent<ui::ImageView>()->color = {0.95f, 0.78f, 0.25f, 1.0f};
   strip.AddComponent<ui::Button>()->onClick.AddListener(std::move(onClick));
   Label(strip.CreateChild("Label"), label, size.height >= 100 ? 22 : 14)->color = {0.1f, 0.1f, 0.1f, 1.0f};
+  std::erase_if(Strips(), [](const StripSlot& s) { return !s.root; });
+  Strips().push_back({&root, size, position});
+  ui::SetSafeAreaSource(&StripInsets);
   return &root;
 }
 

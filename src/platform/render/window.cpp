@@ -40,7 +40,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   PinSoftwareRasterThreads();
-  w->fullscreen_ = options.fullscreen;
+  w->fullscreen_ = options.fullscreen && !options.offscreen;
+  w->windowedSize_ = {options.width, options.height};
   w->SetVsync(options.vsync);
   return w;
 }
@@ -67,8 +68,14 @@ glm::ivec2 Window::DrawableSize() const {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-    fullscreen_ = fullscreen;
+  if (fullscreen == fullscreen_) return;
+  if (fullscreen) windowedSize_ = Size();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = fullscreen;
+  // Leaving fullscreen, some drivers (and X without a window manager) keep reporting the desktop's
+  // size for a window that is small again: the game would lay out for a screen it does not have.
+  if (!fullscreen && Size() != windowedSize_ && windowedSize_.x > 0 && windowedSize_.y > 0)
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
 }
 
 bool Window::SetVsync(bool vsync) {

@@ -34,6 +34,7 @@ class Window {
   glm::ivec2 Size() const;          // window points
   glm::ivec2 DrawableSize() const;  // pixels (larger than Size on high-DPI screens)
   bool Fullscreen() const { return fullscreen_; }
+  // Desktop fullscreen, or back to the window's size from before.
   void SetFullscreen(bool fullscreen);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool Vsync() const { return vsync_; }
@@ -53,6 +54,7 @@ class Window {
   void* lastFrameDone_ = nullptr;  // GL fence after the last frame presented
   bool fullscreen_ = false;
   bool vsync_ = false;
+  glm::ivec2 windowedSize_{0};  // points, to come back to from fullscreen
 };
 
 }  // namespace platform::render

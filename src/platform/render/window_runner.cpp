@@ -7,6 +7,7 @@
 #include "platform/app/app_services.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/screen.h"
 
 namespace platform::render {
 
@@ -33,6 +34,9 @@ void WindowRunner::PumpEvents() {
     for (const Handler& h : handlers_)
       h.fn(e);
   }
+  // The frame lays out and hit-tests at the size the window has now: a fullscreen toggle or a
+  // resize takes effect here, before this frame's input, not at its drawing.
+  ui::SetScreenSize(glm::vec2(glm::max(window_.DrawableSize(), glm::ivec2(1))));
 }
 
 bool WindowRunner::RunOneFrame() {

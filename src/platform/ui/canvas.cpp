@@ -18,6 +18,8 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
     return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logW = std::log2(screen.x / referenceResolution.x);
   const float logH = std::log2(screen.y / referenceResolution.y);

@@ -4,11 +4,29 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/screen.h"
 
 namespace platform::ui {
 namespace {
 std::uint64_t gPass = 0;
+
+// The parent's rectangle less the parts of it that lie in the screen's reserved bands.
+LayoutRect SafePart(const LayoutFrame& parent) {
+  const ScreenInsets insets = SafeAreaInsets();
+  const glm::vec2 screen = ScreenSize();
+  const glm::vec4 b = parent.ScreenBounds();
+  const float ppu = parent.pixelsPerUnit > 0.0f ? parent.pixelsPerUnit : 1.0f;
+  const float top = std::clamp(insets.top - b.y, 0.0f, b.w) / ppu;
+  const float bottom = std::clamp(b.y + b.w - (screen.y - insets.bottom), 0.0f, b.w) / ppu;
+  const float left = std::clamp(insets.left - b.x, 0.0f, b.z) / ppu;
+  const float right = std::clamp(b.x + b.z - (screen.x - insets.right), 0.0f, b.z) / ppu;
+  LayoutRect r = parent.rect;
+  r.min += glm::vec2(left, bottom);  // local y is up: the screen's bottom band is the low end
+  r.size = glm::max(r.size - glm::vec2(left + right, top + bottom), glm::vec2(0.0f));
+  return r;
 }
+
+}  // namespace
 
 glm::vec2 LayoutFrame::ToLocal(glm::vec2 screen) const {
   const glm::vec3 p = glm::inverse(toScreen) * glm::vec3(screen, 1.0f);
@@ -36,7 +54,9 @@ void RectLayout::SetAnchoredPosition(glm::vec2 position) {
   p.y = position.y;
 }
 
-LayoutFrame RectLayout::ComputeFrame(const LayoutFrame& parent) const {
+LayoutFrame RectLayout::ComputeFrame(const LayoutFrame& parentFrame) const {
+  LayoutFrame parent = parentFrame;
+  if (fitsSafeArea) parent.rect = SafePart(parentFrame);
   const Transform& t = GetTransform();
   const glm::vec2 parentSize = parent.rect.size;
   const glm::vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;

@@ -48,6 +48,10 @@ class RectLayout : public Component {
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
   glm::vec2 sizeDelta{100.0f};  // local units
+  // Lays the rectangle out in the part of its parent's rectangle that is clear of the screen's
+  // reserved bands (see SafeAreaInsets), so the controls under it never sit below an ad banner.
+  // For a parent that is not rotated.
+  bool fitsSafeArea = false;
 
   glm::vec2 AnchoredPosition() const;
   void SetAnchoredPosition(glm::vec2 position);

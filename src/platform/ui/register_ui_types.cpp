@@ -23,6 +23,10 @@ struct EnumNames<ui::CanvasScaleMode> {
   static constexpr const char* names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
 };
 template <>
+struct EnumNames<ui::ScreenMatchMode> {
+  static constexpr const char* names[] = {"MatchWidthOrHeight", "Expand"};
+};
+template <>
 struct EnumNames<ui::ImageType> {
   static constexpr const char* names[] = {"Simple", "Sliced", "Filled"};
 };
@@ -87,6 +91,7 @@ void RegisterLayout() {
       .Field("anchorMax", &RectLayout::anchorMax)
       .Field("pivot", &RectLayout::pivot)
       .Field("sizeDelta", &RectLayout::sizeDelta)
+      .Field("fitsSafeArea", &RectLayout::fitsSafeArea)
       .Property("rect",
                 [](RectLayout& r) {
                   return Json::array({r.Rect().min.x, r.Rect().min.y, r.Rect().size.x, r.Rect().size.y});
@@ -104,7 +109,8 @@ void RegisterLayout() {
       .Field("scaleMode", &Canvas::scaleMode)
       .Field("scaleFactor", &Canvas::scaleFactor)
       .Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("screenMatchMode", &Canvas::screenMatchMode);
   TypeBuilder<CanvasGroup>(Declare<CanvasGroup>("CanvasGroup"))
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)

@@ -9,6 +9,8 @@
 #include "platform/app/app_services.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 
@@ -310,3 +312,53 @@ TEST_F(AdServiceTest, ABannerStripShowsWhereItWasPlacedOnceLoadedAndFollowsHideS
 }
 
 }  // namespace
+
+// A strip on screen keeps its edge of the screen: a banner the top or bottom band, a tall rectangle
+// in a corner of a wide screen its side; the game's panels that fit the safe area move clear of it,
+// and come back once it hides.
+TEST_F(AdServiceTest, AShowingStripReservesItsEdgeAndSafeAreaPanelsStayClearOfIt) {
+  platform::SceneObject& root = world.CreateScene("Game").CreateObject("Canvas");
+  auto* canvas = root.AddComponent<platform::ui::Canvas>();
+  canvas->referenceResolution = {1280, 720};
+  auto* panel = root.CreateChild("Panel").AddComponent<platform::ui::RectLayout>();
+  panel->anchorMin = {0, 0};
+  panel->anchorMax = {1, 1};
+  panel->sizeDelta = {0, 0};
+  panel->fitsSafeArea = true;
+  const float s = 1280.0f / 960.0f;  // the strips' scale on a 1280x720 screen
+  struct Case {
+    const char* name;
+    ads::AdSize size;
+    ads::AdPosition position;
+    glm::vec4 topBottomLeftRight;
+  } cases[] = {
+      {"banner top right", ads::kBannerSize, ads::AdPosition::TopRight, {50 * s, 0, 0, 0}},
+      {"banner at the bottom", ads::kBannerSize, ads::AdPosition::Bottom, {0, 50 * s, 0, 0}},
+      {"rectangle top left", ads::kMediumRectangleSize, ads::AdPosition::TopLeft, {0, 0, 300 * s, 0}},
+      {"rectangle in the middle", ads::kMediumRectangleSize, ads::AdPosition::Center, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = ads::BannerView::Create("skylark-test/banner", c.size, c.position);
+    view->LoadAd({});
+    Seconds(1);
+    ASSERT_TRUE(view->OnScreen());
+    const platform::ui::ScreenInsets in = platform::ui::SafeAreaInsets();
+    EXPECT_NEAR(in.top, c.topBottomLeftRight[0], 0.01f);
+    EXPECT_NEAR(in.bottom, c.topBottomLeftRight[1], 0.01f);
+    EXPECT_NEAR(in.left, c.topBottomLeftRight[2], 0.01f);
+    EXPECT_NEAR(in.right, c.topBottomLeftRight[3], 0.01f);
+    auto expectPanel = [&](glm::vec4 want) {
+      ui.Layout();
+      const glm::vec4 got = panel->ScreenRect();
+      for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], want[i], 0.01f) << "x, y, width, height [" << i << "]";
+    };
+    expectPanel({in.left, in.top, 1280 - in.left - in.right, 720 - in.top - in.bottom});
+    view->Hide();
+    SCOPED_TRACE("a hidden strip keeps nothing");
+    expectPanel({0, 0, 1280, 720});
+    view->Destroy();
+    Frames(1);
+  }
+}
