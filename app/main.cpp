@@ -1,4 +1,6 @@
 // The skylark program: the command line, the save inspector, and the run.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,6 +42,7 @@
 
 #include "bot/bot_console.h"
 #include "bot/level_bot.h"
+#include "rewards/timed_reward.h"
 #include "scenes/custom_scene_manager.h"
 #include "scenes/register_types.h"
 #include "state/data_handler.h"
@@ -167,6 +170,32 @@ void ApplyRecordingHeader(const platform::input::RecordingHeader& h, LaunchOptio
   o.frameSeconds = h.frameSeconds;
 }
 
+// The wall clock of a recorded or replayed run: its start plus the frame time run so far, so the fuel's
+// refill and the reward countdowns see the same times in both runs.
+class RunClock {
+ public:
+  explicit RunClock(double start) : start_(start) {
+    platform::regen::SetClock([this] { return Now(); });
+    game::TimedReward::SetClock([this] {
+      return game::TimedReward::kUnixEpochTicks +
+             static_cast<std::uint64_t>(std::llround(Now() * game::TimedReward::kTicksPerSecond));
+    });
+  }
+  ~RunClock() {
+    platform::regen::SetClock({});
+    game::TimedReward::SetClock({});
+  }
+  RunClock(const RunClock&) = delete;
+  RunClock& operator=(const RunClock&) = delete;
+  void Advance(float seconds) { elapsed_ += static_cast<double>(seconds); }
+  double Start() const { return start_; }
+
+ private:
+  double Now() const { return start_ + elapsed_; }
+  double start_;
+  double elapsed_ = 0;
+};
+
 platform::input::RecordingHeader RecordingHeaderFor(const LaunchOptions& o, glm::ivec2 screen) {
   platform::input::RecordingHeader h;
   h.seed = o.seed;
@@ -214,6 +243,12 @@ int Play(const LaunchOptions& given) {
     return 2;
   }
 
+  std::unique_ptr<RunClock> runClock;
+  if (recording)
+    runClock = std::make_unique<RunClock>(recording->header.wallClock);
+  else if (o.record)
+    runClock = std::make_unique<RunClock>(
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   platform::random::Seed(o.seed);
   if (o.dataDir) platform::app::SetDataDirectory(*o.dataDir);
   if (o.contentDir) {
@@ -336,7 +371,9 @@ int Play(const LaunchOptions& given) {
   if (o.record) {
     const glm::ivec2 screen = windowed ? window->DrawableSize() : headlessSize;
     std::string error;
-    if (!recorder.Open(*o.record, RecordingHeaderFor(o, screen), &error)) {
+    platform::input::RecordingHeader header = RecordingHeaderFor(o, screen);
+    header.wallClock = runClock->Start();
+    if (!recorder.Open(*o.record, header, &error)) {
       platform::log::Error("--record: " + error);
       return 2;
     }
@@ -348,6 +385,7 @@ int Play(const LaunchOptions& given) {
     runner.SetFrameFunction([&] {
       const std::optional<float> step = replay->NextFrame();
       if (!step) return false;
+      runClock->Advance(*step);
       world.RunFrame(*step);
       return true;
     });
@@ -356,6 +394,7 @@ int Play(const LaunchOptions& given) {
     runner.SetFrameFunction([&] {
       injector.PumpHeadless([&recorder](const SDL_Event& e) { recorder.AddEvent(e); });
       recorder.EndFrame(o.frameSeconds, headlessSize);
+      if (runClock) runClock->Advance(o.frameSeconds);
       world.RunFrame(o.frameSeconds);
       return true;
     });
@@ -366,8 +405,10 @@ int Play(const LaunchOptions& given) {
     windowRunner->AddEventHandler([&input](const SDL_Event& e) { input.HandleEvent(e); });
     if (recorder.IsOpen()) {
       windowRunner->AddEventHandler([&recorder](const SDL_Event& e) { recorder.AddEvent(e); });
-      windowRunner->SetFrameObserver(
-          [&recorder, &window](float seconds) { recorder.EndFrame(seconds, window->DrawableSize()); });
+      windowRunner->SetFrameObserver([&recorder, &window, &runClock](float seconds) {
+        recorder.EndFrame(seconds, window->DrawableSize());
+        runClock->Advance(seconds);
+      });
     }
     // A scripted window run keeps the fixed frame time, so a script means the same in both modes.
     if (script) windowRunner->SetFixedFrameTime(o.frameSeconds);

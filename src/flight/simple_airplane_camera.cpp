@@ -23,7 +23,7 @@ bool Shown(const platform::Ref<platform::SceneObject>& o) {
 }
 
 constexpr const char* kLockedHint = "Esc frees the mouse";
-constexpr const char* kFreedHint = "Click the view to steer with the mouse";
+constexpr const char* kFreedHint = "Click the view to steer by mouse";
 
 }  // namespace
 
@@ -111,14 +111,17 @@ void SimpleAirplaneCamera::ShowHint(const char* text) {
     if (!hud || !hud->gamePlay_UI) return;
     platform::SceneObject& o = hud->gamePlay_UI->CreateChild("MouseHint");
     auto* rect = o.AddComponent<platform::ui::RectLayout>();
-    rect->anchorMin = rect->anchorMax = {0.5f, 0.0f};
-    rect->pivot = {0.5f, 0.0f};
-    rect->sizeDelta = {520.0f, 28.0f};
-    rect->SetAnchoredPosition({0.0f, 6.0f});
+    // Under the distance marker at the top, clear of the controls along the bottom.
+    rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
+    rect->pivot = {0.5f, 1.0f};
+    rect->sizeDelta = {420.0f, 26.0f};
+    rect->SetAnchoredPosition({0.0f, -176.0f});
     label = o.AddComponent<platform::ui::Text>();
-    label->fontSize = 18;
+    label->bestFit = true;  // a narrow window shrinks it rather than cut it
+    label->minSize = 10;
+    label->maxSize = 18;
     label->alignment = platform::ui::TextAnchor::MiddleCenter;
-    label->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    label->color = {1.0f, 1.0f, 1.0f, 0.9f};
     label->raycastTarget = false;
     hint_ = label;
   }

@@ -25,6 +25,10 @@ grep -q '^= "MainMenu"$' "$work/window.log" || { cat "$work/window.log"; echo "n
 grep -q 'replay: [0-9]* frames played' "$work/replay.log" || { cat "$work/replay.log"; exit 1; }
 save="$(cd "$work/window" && ls GameData_* | grep -v '\.bak$')"
 cmp "$work/window/$save" "$work/replay/$save" || { echo "the replay's save differs from the recorded run's"; exit 1; }
+# The fuel's clock and the preferences too: both runs read the same recorded wall clock.
+for f in regen.json prefs.json; do
+  cmp "$work/window/$f" "$work/replay/$f" || { echo "the replay's $f differs from the recorded run's"; exit 1; }
+done
 # The same bytes, and not merely an untouched save: level 1 is cleared and its cash paid.
 "$bin" save dump "$work/replay/$save" | tr -d ' \n' | grep -q '"l_cleared":true' ||
   { echo "the replayed save has no cleared level"; exit 1; }

@@ -215,6 +215,7 @@ bool InputRecorder::Open(const std::filesystem::path& file, const RecordingHeade
             {"seed", header.seed},
             {"screen", {header.screen.x, header.screen.y}},
             {"frameSeconds", header.frameSeconds},
+            {"wallClock", header.wallClock},
             {"ads", header.adsOff ? "off" : "sim"}};
   if (!header.scene.empty()) h["scene"] = header.scene;
   if (header.level) h["level"] = {header.level->first, header.level->second};
@@ -295,6 +296,10 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
         return fail(1, "expected frameSeconds above 0, at most 0.25");
       h.frameSeconds = dt.get<float>();
       h.adsOff = j.value("ads", "sim") == "off";
+      const Json wall = j.value("wallClock", Json());
+      if (!wall.is_number() || !std::isfinite(wall.get<double>()) || wall.get<double>() < 0)
+        return fail(1, "expected wallClock, seconds since 1970");
+      h.wallClock = wall.get<double>();
       if (j.contains("scene")) {
         if (!j["scene"].is_string()) return fail(1, "expected the scene as a name");
         h.scene = j["scene"].get<std::string>();

@@ -22,6 +22,9 @@ struct RecordingHeader {
   std::optional<int> jet;                    // --jet, from 1
   bool adsOff = false;
   float frameSeconds = 1.0f / 60;  // the run's fixed frame time, for a script given to the replay
+  // The wall clock at the start, seconds since the Unix epoch. Both runs read the clock as this plus
+  // the frame time run so far, so fuel refills and reward countdowns come out the same.
+  double wallClock = 0;
 };
 
 // One recorded frame: the time step the frame ran with, the input events delivered before it, and the

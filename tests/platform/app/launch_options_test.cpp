@@ -37,6 +37,8 @@ TEST(LaunchOptionsTest, FlagsAreStored) {
          return o.level == LevelChoice{2, 5} && o.jet == 3;
        }},
       {{"--autoplay", "all"}, [](const LaunchOptions& o) { return o.autoplayAll && !o.autoplay; }},
+      {{"--record", "s.rec"}, [](const LaunchOptions& o) { return o.record == "s.rec" && !o.headless; }},
+      {{"--replay", "s.rec"}, [](const LaunchOptions& o) { return o.replay == "s.rec" && o.headless; }},
       {{"--autoplay", "1:10"},
        [](const LaunchOptions& o) {
          return o.autoplay == LevelChoice{1, 10};
@@ -94,6 +96,9 @@ TEST(LaunchOptionsTest, BadArgumentsGiveOneClearError) {
       {{"--autoplay", "some"}, "expected CHAPTER:LEVEL or all"},
       {{"--ads", "on"}, "expected sim or off"},
       {{"--frames", "0"}, "expected a whole number from 1"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay cannot go together"},
+      {{"--record", "a", "--autoplay", "1:1"}, "it cannot record --autoplay"},
+      {{"--replay", "a", "--level", "1:1"}, "--replay starts where the recording did"},
       {{"save"}, "expected: skylark save dump FILE"},
       {{"save", "load", "a"}, "expected: skylark save dump FILE"},
       {{"save", "dump"}, "expected: skylark save dump FILE"},

@@ -65,6 +65,7 @@ TEST(InputRecording, EveryKindOfInputEventAndTheFrameTimesComeBackExactly) {
   header.level = std::make_pair(2, 3);
   header.jet = 2;
   header.adsOff = true;
+  header.wallClock = 1767225600.123456;
   const fs::path file = TempFile("roundtrip");
   {
     InputRecorder recorder;
@@ -87,6 +88,7 @@ TEST(InputRecording, EveryKindOfInputEventAndTheFrameTimesComeBackExactly) {
   EXPECT_EQ(r->header.level, std::make_optional(std::make_pair(2, 3)));
   EXPECT_EQ(r->header.jet, 2);
   EXPECT_TRUE(r->header.adsOff);
+  EXPECT_EQ(r->header.wallClock, 1767225600.123456);
   ASSERT_EQ(r->frames.size(), 3u);
   EXPECT_EQ(r->frames[0].seconds, 1.0f / 60.0f);
   EXPECT_EQ(r->frames[1].seconds, 0.0123456789f);
@@ -119,7 +121,7 @@ TEST(InputRecording, EveryKindOfInputEventAndTheFrameTimesComeBackExactly) {
 
 TEST(InputRecording, ADamagedOrForeignFileIsRefusedNamingTheLine) {
   const std::string header =
-      R"({"format":"skylark-input","version":1,"seed":1,"screen":[1280,720],"frameSeconds":0.0166666675})";
+      R"({"format":"skylark-input","version":1,"seed":1,"screen":[1280,720],"frameSeconds":0.0166666675,"wallClock":1767225600.25})";
   struct Case {
     const char* name;
     std::string text;
