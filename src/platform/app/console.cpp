@@ -35,6 +35,7 @@ constexpr Console::CommandHelp kCommands[] = {
     {"pad AXIS VALUE",
      "a stick (leftx, lefty, rightx, righty: -1..1) or trigger (lefttrigger, righttrigger: 0..1)"},
     {"touch down|move|up ID X Y", "a finger (ID 0..255) at pixel X, Y"},
+    {"swipe PATH DX DY", "a finger drawn from the widget's centre by DX, DY pixels over a few frames"},
     {"call TYPE.OPERATION [ARG...]", "invoke a registered operation; prints = VALUE when it returns one"},
     {"get TYPE.FIELD[.FIELD...]", "read a registered field, reaching through references"},
     {"set TYPE.FIELD[.FIELD...] VALUE", "write a registered field, reaching through references"},

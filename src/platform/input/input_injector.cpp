@@ -21,6 +21,9 @@ namespace {
 // A finger of the `touch` command comes from this made-up touch device.
 constexpr SDL_TouchID kTouchDevice = 1;
 constexpr int kMaxFingerId = 255;
+// `swipe` uses a finger of its own, so it never clashes with one that `touch` holds down.
+constexpr SDL_FingerID kSwipeFinger = kMaxFingerId + 1;
+constexpr int kSwipeSteps = 8;
 
 struct NamedKey {
   const char* name;
@@ -158,10 +161,11 @@ InputInjector::InputInjector(World& world, InputService& service) : world_(world
   app::Console::RegisterCommand("key", [this](Args a, const Print&) { return Key(a); });
   app::Console::RegisterCommand("pad", [this](Args a, const Print&) { return Pad(a); });
   app::Console::RegisterCommand("touch", [this](Args a, const Print&) { return Touch(a); });
+  app::Console::RegisterCommand("swipe", [this](Args a, const Print&) { return Swipe(a); });
 }
 
 InputInjector::~InputInjector() {
-  for (const char* name : {"tap", "key", "pad", "touch"})
+  for (const char* name : {"tap", "key", "pad", "touch", "swipe"})
     app::Console::UnregisterCommand(name);
   world_.RemoveStage(stage_);
   if (pad_) {
@@ -262,27 +266,7 @@ std::string InputInjector::Tap(std::span<const std::string> args) {
     if (!OnScreen(x, y))
       return "tap " + Shown(args[0]) + " " + Shown(args[1]) + ": outside the screen (" + ScreenText() + ")";
   } else if (args.size() == 1) {
-    const std::string& path = args[0];
-    const std::string what = "tap " + Shown(path) + ": ";
-    SceneObject* target = world_.FindObject(path);
-    if (!target) return what + "no object at that path";
-    if (!target->ActiveInHierarchy()) return what + "not shown (inactive)";
-    ui::UiSystem* ui = ui::UiSystem::Current();
-    if (!ui) return what + "this run has no UI";
-    ui->Layout();
-    const ui::RectLayout* layout = ui::FindLayout(*target);
-    if (!layout || !layout->LaidOut()) return what + "not shown (not under a live canvas)";
-    const glm::vec4 r = layout->ScreenRect();
-    x = static_cast<int>(std::floor(r.x + r.z * 0.5f));
-    y = static_cast<int>(std::floor(r.y + r.w * 0.5f));
-    const std::string centre = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-    if (!(r.z > 0 && r.w > 0) || !OnScreen(x, y))
-      return what + "not shown (its centre " + centre + " is off the " + ScreenText() + " screen)";
-    SceneObject* hit = ui->Raycast(glm::vec2(static_cast<float>(x), static_cast<float>(y))).object;
-    if (!hit) return what + "nothing at its centre " + centre + " takes a tap";
-    // The widget itself, a part of it, or the object it is a part of is what a tap there reaches.
-    if (!hit->IsDescendantOf(*target) && !target->IsDescendantOf(*hit))
-      return what + "its centre " + centre + " is covered by " + hit->Path();
+    if (std::string error = WidgetCentre("tap", args[0], x, y); !error.empty()) return error;
   } else {
     return "expected tap PATH | tap X Y (pixels from the top left)";
   }
@@ -295,6 +279,60 @@ std::string InputInjector::Tap(std::span<const std::string> args) {
   Frame down{Action{Action::Kind::Event, move}, Action{Action::Kind::Event, MouseButton(true, x, y)}};
   Frame up{Action{Action::Kind::Event, MouseButton(false, x, y)}};
   const Frame frames[] = {std::move(down), std::move(up)};
+  Schedule(frames);
+  return {};
+}
+
+std::string InputInjector::WidgetCentre(std::string_view command, const std::string& path, int& x, int& y) {
+  const std::string what = std::string(command) + " " + Shown(path) + ": ";
+  SceneObject* target = world_.FindObject(path);
+  if (!target) return what + "no object at that path";
+  if (!target->ActiveInHierarchy()) return what + "not shown (inactive)";
+  ui::UiSystem* ui = ui::UiSystem::Current();
+  if (!ui) return what + "this run has no UI";
+  ui->Layout();
+  const ui::RectLayout* layout = ui::FindLayout(*target);
+  if (!layout || !layout->LaidOut()) return what + "not shown (not under a live canvas)";
+  const glm::vec4 r = layout->ScreenRect();
+  x = static_cast<int>(std::floor(r.x + r.z * 0.5f));
+  y = static_cast<int>(std::floor(r.y + r.w * 0.5f));
+  const std::string centre = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  if (!(r.z > 0 && r.w > 0) || !OnScreen(x, y))
+    return what + "not shown (its centre " + centre + " is off the " + ScreenText() + " screen)";
+  SceneObject* hit = ui->Raycast(glm::vec2(static_cast<float>(x), static_cast<float>(y))).object;
+  if (!hit) return what + "nothing at its centre " + centre + " takes a tap";
+  // The widget itself, a part of it, or the object it is a part of is what a finger there reaches.
+  if (!hit->IsDescendantOf(*target) && !target->IsDescendantOf(*hit))
+    return what + "its centre " + centre + " is covered by " + hit->Path();
+  return {};
+}
+
+std::string InputInjector::Swipe(std::span<const std::string> args) {
+  const std::string usage = "expected swipe PATH DX DY (pixels, +y down)";
+  double dx = 0, dy = 0;
+  if (args.size() != 3 || !ParseNumber(args[1], dx) || !ParseNumber(args[2], dy)) return usage;
+  int x = 0, y = 0;
+  if (std::string error = WidgetCentre("swipe", args[0], x, y); !error.empty()) return error;
+  std::string error;
+  if (!StartEvents(error)) return error;
+  const glm::vec2 screen = ui::ScreenSize();
+  auto finger = [&](Uint32 type, double t) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = kTouchDevice;
+    e.tfinger.fingerId = kSwipeFinger;
+    // The end may lie off the screen: a finger leaves at the edge, as SDL reports it.
+    e.tfinger.x = std::clamp(static_cast<float>((x + dx * t) / screen.x), 0.0f, 1.0f);
+    e.tfinger.y = std::clamp(static_cast<float>((y + dy * t) / screen.y), 0.0f, 1.0f);
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    return Frame{Action{Action::Kind::Event, e}};
+  };
+  // Down, a steady move over a few frames (as a finger's flick reports it), then up where it ended.
+  std::array<Frame, kSwipeSteps + 2> frames;
+  frames[0] = finger(SDL_FINGERDOWN, 0);
+  for (int i = 1; i <= kSwipeSteps; ++i)
+    frames[static_cast<std::size_t>(i)] = finger(SDL_FINGERMOTION, static_cast<double>(i) / kSwipeSteps);
+  frames[kSwipeSteps + 1] = finger(SDL_FINGERUP, 1);
   Schedule(frames);
   return {};
 }

@@ -59,6 +59,7 @@ class InputInjector {
   std::string Key(std::span<const std::string> args);
   std::string Pad(std::span<const std::string> args);
   std::string Touch(std::span<const std::string> args);
+  std::string Swipe(std::span<const std::string> args);
 
  private:
   // One step of a command, done at the start of its frame: an event to queue, or a virtual pad control
@@ -79,6 +80,8 @@ class InputInjector {
   void Apply(const Action& a);
   void OnEndOfFrame();
   static SDL_Event MouseButton(bool down, int x, int y);
+  // The centre of the widget at `path` in screen pixels, or why a finger there would not reach it.
+  std::string WidgetCentre(std::string_view command, const std::string& path, int& x, int& y);
 
   World& world_;
   InputService& service_;

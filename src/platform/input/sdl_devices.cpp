@@ -264,12 +264,14 @@ void SdlDevices::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat) SetKey(state_, e.key);
-      // A locked cursor would leave a desktop player no way to click the HUD; Escape frees it.
+      // A locked cursor would leave a desktop player no way to click the HUD; Escape frees it, and
+      // that press is spent on it, so it does not also go back or pause.
       if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && cursorLocked_) {
         cursorLocked_ = false;
         Input::SetCursorLocked(false);
+        break;
       }
+      if (!e.key.repeat) SetKey(state_, e.key);
       break;
 
     case SDL_MOUSEBUTTONDOWN:
