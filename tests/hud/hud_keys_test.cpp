@@ -92,6 +92,11 @@ TEST_F(HudKeysTest, GearThrottleAndSprayKeysWorkWhereTheirControlsWould) {
   Key(SDL_SCANCODE_E, false);
   Frames(1);
   EXPECT_FLOAT_EQ(throttle->Value(), throttle->maxValue) << "held long, it stops at full";
+  Key(SDL_SCANCODE_PAGEDOWN, true);  // the other default pair, shown in the hints
+  Frames(30);
+  Key(SDL_SCANCODE_PAGEDOWN, false);
+  Frames(1);
+  EXPECT_NEAR(throttle->Value(), throttle->maxValue - 0.25f * travel, 0.02f * travel);
 
   Press(SDL_SCANCODE_F);
   EXPECT_FALSE(jets[0]->isRaining) << "no fire controls on screen";

@@ -49,6 +49,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"ralt", SDL_SCANCODE_RALT, SDLK_RALT},
     {"pageup", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP},
     {"pagedown", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN},
+    {"home", SDL_SCANCODE_HOME, SDLK_HOME},
+    {"end", SDL_SCANCODE_END, SDLK_END},
 };
 
 // The key a name stands for: a..z, 0..9, f1..f12 and the names above.

@@ -40,6 +40,14 @@ int KeyCodeForScancode(SDL_Scancode s) {
       return key::kRight;
     case SDL_SCANCODE_LEFT:
       return key::kLeft;
+    case SDL_SCANCODE_HOME:
+      return key::kHome;
+    case SDL_SCANCODE_END:
+      return key::kEnd;
+    case SDL_SCANCODE_PAGEUP:
+      return key::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return key::kPageDown;
     case SDL_SCANCODE_RSHIFT:
       return key::kRightShift;
     case SDL_SCANCODE_LSHIFT:
