@@ -5,6 +5,7 @@
 #include "platform/input/input_service.h"
 
 #include "../missions/session_fixture.h"
+#include "../support/sdl_events.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ class HudKeysTest : public SessionFixture {
     service.reset();
     SessionFixture::TearDown();
   }
-  void Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    service->HandleEvent(e);
-  }
+  void Key(SDL_Scancode code, bool down) { service->HandleEvent(test_events::Key(code, down)); }
   void Press(SDL_Scancode code) {
     Key(code, true);
     Frames(1);

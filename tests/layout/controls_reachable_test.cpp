@@ -17,7 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/screen.h"
 
-#include "../support/game_fixture.h"
+#include "../support/menu_scene_fixture.h"
 #include "ads/ads_plugin_script.h"
 #include "ads/medaition_setting.h"
 #include "hud/ui_manager.h"
@@ -41,20 +41,12 @@ void PrintTo(const Shape& s, std::ostream* os) {
   *os << s.name << " " << s.pixels.x << "x" << s.pixels.y;
 }
 
-class ControlsReachableTest : public GameFixture, public ::testing::WithParamInterface<Shape> {
+class ControlsReachableTest : public MenuSceneFixture, public ::testing::WithParamInterface<Shape> {
  protected:
-  platform::regen::RegenSystem regen{world};
-  std::unique_ptr<platform::ads::AdService> adService;
-
   void SetUp() override {
-    GameFixture::SetUp();
-    platform::regen::Reload();
-    DataHandler::instance.Reset();
-    MenueManager::instance.Reset();
-    AdsPluginScript::instance.Reset();
-    MedaitionSetting::Reload();
+    // The simulator's banner loads only with a network, so it is up before the ads start.
     platform::app::SetInternetReachability(platform::app::Reachability::ViaLocalAreaNetwork);
-    adService = platform::ads::AdService::Install(world);
+    MenuSceneFixture::SetUp();
     CustomSceneManager::startSceneOverride = "MainMenue";
     platform::ui::SetScreenSize(GetParam().pixels);
     ASSERT_NE(world.LoadSceneNow("Boot"), nullptr);
@@ -65,12 +57,6 @@ class ControlsReachableTest : public GameFixture, public ::testing::WithParamInt
     for (int i = 0; i < 600 && !BannerShowing(); ++i)
       Frames(1);
     ASSERT_TRUE(BannerShowing()) << "the banner never came on screen";
-  }
-  void TearDown() override {
-    CustomSceneManager::startSceneOverride.clear();
-    platform::ui::SetScreenSize({1280, 720});
-    adService.reset();
-    GameFixture::TearDown();
   }
 
   bool BannerShowing() {

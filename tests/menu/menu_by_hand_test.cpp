@@ -14,7 +14,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 
-#include "../support/game_fixture.h"
+#include "../support/menu_scene_fixture.h"
 #include "ads/ads_plugin_script.h"
 #include "ads/medaition_setting.h"
 #include "audio/sound_manager.h"
@@ -29,26 +29,11 @@ using namespace game;
 
 namespace {
 
-class MenuByHandTest : public GameFixture {
+class MenuByHandTest : public MenuSceneFixture {
  protected:
-  platform::regen::RegenSystem regen{world};
-  std::unique_ptr<platform::ads::AdService> adService;
-
   void SetUp() override {
-    GameFixture::SetUp();
-    platform::regen::Reload();
-    DataHandler::instance.Reset();
-    MenueManager::instance.Reset();
-    AdsPluginScript::instance.Reset();
-    SoundManager::instance.Reset();
-    MedaitionSetting::Reload();
-    adService = platform::ads::AdService::Install(world);
+    MenuSceneFixture::SetUp();
     platform::ui::SetScreenSize({1280, 720});
-  }
-  void TearDown() override {
-    CustomSceneManager::startSceneOverride.clear();
-    adService.reset();
-    GameFixture::TearDown();
   }
   // Boots into the main menu: through the splash, or straight in as `--scene MainMenue` does.
   void Boot(bool splash = false) {

@@ -14,7 +14,7 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
 
-#include "../support/game_fixture.h"
+#include "../support/menu_scene_fixture.h"
 #include "ads/ads_plugin_script.h"
 #include "ads/medaition_setting.h"
 #include "menu/base_panel.h"
@@ -31,31 +31,16 @@ using namespace game;
 namespace {
 
 // The real "MainMenue" scene, started from the boot scene as `--scene MainMenue` does.
-class MainMenueSceneTest : public GameFixture {
+class MainMenueSceneTest : public MenuSceneFixture {
  protected:
-  platform::regen::RegenSystem regen{world};
-  std::unique_ptr<platform::ads::AdService> adService;
-
   void SetUp() override {
-    GameFixture::SetUp();
-    platform::regen::Reload();
-    DataHandler::instance.Reset();
-    MenueManager::instance.Reset();
-    AdsPluginScript::instance.Reset();
-    MedaitionSetting::Reload();
-    adService = platform::ads::AdService::Install(world);
+    MenuSceneFixture::SetUp();
     CustomSceneManager::startSceneOverride = "MainMenue";
     platform::ui::SetScreenSize({1920, 1080});
     ASSERT_NE(world.LoadSceneNow("Boot"), nullptr);
     Seconds(3);
     ASSERT_NE(world.FindScene("MainMenue"), nullptr);
     ASSERT_TRUE(MenueManager::instance);
-  }
-  void TearDown() override {
-    CustomSceneManager::startSceneOverride.clear();
-    platform::ui::SetScreenSize({1280, 720});
-    adService.reset();
-    GameFixture::TearDown();
   }
   glm::vec4 ScreenRect(const std::string& path) {
     platform::SceneObject* o = world.FindObject(path);

@@ -17,6 +17,8 @@
 #include "platform/input/input_service.h"
 #include "platform/input/virtual_axes.h"
 
+#include "../../support/sdl_events.h"
+
 namespace input_test {
 
 // A world, a fresh settings directory and, once Start() ran, an input service, stepped at 60 fps.
@@ -55,13 +57,7 @@ class InputFixture : public ::testing::Test {
 
   void Frame() { world.RunFrame(1.0f / 60.0f); }
 
-  void Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    service->HandleEvent(e);
-  }
+  void Key(SDL_Scancode code, bool down) { service->HandleEvent(test_events::Key(code, down)); }
   void MouseButton(Uint8 button, bool down, int x, int y) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

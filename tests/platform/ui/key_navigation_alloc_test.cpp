@@ -12,6 +12,7 @@
 #include "platform/ui/focus_role.h"
 #include "platform/ui/image_view.h"
 
+#include "../../support/sdl_events.h"
 #include "ui_fixture.h"
 
 using namespace platform;
@@ -43,13 +44,7 @@ class KeyNavigationAllocTest : public UiTest {
     o.AddComponent<ImageView>();
     return o.AddComponent<Button>();
   }
-  void Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    service->HandleEvent(e);
-  }
+  void Key(SDL_Scancode code, bool down) { service->HandleEvent(test_events::Key(code, down)); }
 };
 
 TEST_F(KeyNavigationAllocTest, SteadyNavigationFramesAllocateNothing) {

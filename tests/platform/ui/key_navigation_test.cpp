@@ -20,6 +20,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 
+#include "../../support/sdl_events.h"
 #include "ui_fixture.h"
 
 using namespace platform;
@@ -85,13 +86,7 @@ class KeyNavigationTest : public UiTest {
     return b;
   }
 
-  void Key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = code;
-    service->HandleEvent(e);
-  }
+  void Key(SDL_Scancode code, bool down) { service->HandleEvent(test_events::Key(code, down)); }
   // Down in one frame, up in the next, as a quick press.
   void Press(SDL_Scancode code) {
     Key(code, true);
