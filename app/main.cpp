@@ -170,8 +170,9 @@ void ApplyRecordingHeader(const platform::input::RecordingHeader& h, LaunchOptio
   o.frameSeconds = h.frameSeconds;
 }
 
-// The wall clock of a recorded or replayed run: its start plus the frame time run so far, so the fuel's
-// refill and the reward countdowns see the same times in both runs.
+// The wall clock of a recorded, replayed or headless run: its start plus the frame time run so far, so
+// the fuel's refill and the reward countdowns see the same times in both runs of a recording, and a
+// headless script reads the same countdowns however fast the machine runs it.
 class RunClock {
  public:
   explicit RunClock(double start) : start_(start) {
@@ -246,7 +247,7 @@ int Play(const LaunchOptions& given) {
   std::unique_ptr<RunClock> runClock;
   if (recording)
     runClock = std::make_unique<RunClock>(recording->header.wallClock);
-  else if (o.record)
+  else if (o.record || o.headless)  // a headless run's clock keeps to its fixed frame time too
     runClock = std::make_unique<RunClock>(
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   platform::random::Seed(o.seed);
@@ -266,6 +267,8 @@ int Play(const LaunchOptions& given) {
   if (!o.headless) {
     render::WindowOptions wo;
     if (o.window) std::tie(wo.width, wo.height) = *o.window;
+    // A script steps a fixed frame time, so the display's pace would only make it wait.
+    if (o.script) wo.vsync = false;
     std::string error;
     window = render::Window::Create(wo, &error);
     if (!window) platform::log::Info("cannot open a window (" + error + "); running headless");

@@ -8,7 +8,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/window" "$work/replay"
 
-SDL_VIDEODRIVER=offscreen "$bin" --data-dir "$work/window" --window 800x450 --record "$work/session.rec" \
+SDL_VIDEODRIVER=offscreen "$bin" --data-dir "$work/window" --window 320x180 --record "$work/session.rec" \
   --script "$here/record_replay.script" >"$work/window.log" 2>&1 || {
   cat "$work/window.log"
   echo "the recorded run failed"

@@ -28,7 +28,9 @@ cd "$tmp"  # nothing of the source tree is near
 export XDG_DATA_HOME="$tmp/xdg"
 bin="$prefix/bin/skylark"
 [ "$("$bin" --version)" = "skylark $version" ] || fail "--version says $("$bin" --version)"
-"$bin" --help | grep -q -- '--headless' || fail "--help lists no --headless"
+# Read whole first: grep -q leaving early would break the game's pipe and fail the pipeline.
+help="$("$bin" --help)"
+grep -q -- '--headless' <<<"$help" || fail "--help lists no --headless"
 for word in --headless --data-dir wait click screenshot; do
   grep -q -- "$(printf '%s' "$word" | sed 's/-/\\\\-/g')" "$prefix/share/man/man6/skylark.6" ||
     fail "the manual lacks $word"
