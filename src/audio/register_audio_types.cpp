@@ -13,7 +13,8 @@ void RegisterAudioTypes() {
   platform::RegisterType<SoundManager>("SoundManager")
       .Field("sounds", &SoundManager::sounds)
       .Op("Play", &SoundManager::Play)
-      .Op("Stop", &SoundManager::Stop);
+      .Op("Stop", &SoundManager::Stop)
+      .Op("IsPlaying", &SoundManager::IsPlaying);
 }
 
 }  // namespace game

@@ -60,6 +60,13 @@ void SoundManager::Stop(const std::string& name) {
   std::erase(waiting_, row);
 }
 
+bool SoundManager::IsPlaying(const std::string& name) {
+  std::size_t row = 0;
+  Sound* s = Find(name, &row);
+  const AudioSource* channel = s ? s->source.Get() : nullptr;
+  return channel && channel->IsPlaying();
+}
+
 void SoundManager::ResumeMusic() {
   musicWanted_ = true;
   ApplyMusicSetting();

@@ -28,6 +28,8 @@ class SoundManager : public platform::Component {
   void Play(const std::string& name);
   // Stops the first row called `name`; an unknown name or a silent row does nothing.
   void Stop(const std::string& name);
+  // True while the first row called `name` sounds (for checks from the console).
+  bool IsPlaying(const std::string& name);
   // Follows the saved music switch: off silences the background track, on starts it again where the
   // game wants it (it was asked for and not stopped since). Called by both music switches.
   void ApplyMusicSetting();
