@@ -122,16 +122,13 @@ fs::path BackupOf(const fs::path& main) {
 // The backup cannot be kept (a folder holds its name): said once a run.
 bool backupTold = false;
 
-// Makes the backup the same file as the main one before the main one is replaced, without the main
-// file ever being absent, and only from a good one: a damaged file never replaces an older backup.
-void RefreshBackup(const fs::path& main) {
-  if (!IsGoodSave(main)) return;
-  const std::string err = platform::files::LinkOver(main, BackupOf(main), durable);
-  if (err.empty()) {
+// Says once a run that the backup cannot be kept, and again only after it could be for a while.
+void BackupKept(const std::string& error) {
+  if (error.empty()) {
     backupTold = false;
     return;
   }
-  if (!backupTold) platform::log::Error("cannot keep a backup of progress: " + err);
+  if (!backupTold) platform::log::Error("cannot keep a backup of progress: " + error);
   backupTold = true;
 }
 
@@ -194,9 +191,9 @@ StartOutcome SaveLoadManager::SaveDefualtData(std::shared_ptr<GameData>& data) {
   }
   FileRead backup = ReadSaveFile(BackupOf(main));
   if (stored.status == LoadStatus::Missing) {
-    // Only the backup: a save was interrupted between moving the old file aside and writing the new.
+    // Only the backup: saves never leave the main file missing, so something else removed it.
     if (backup.status == LoadStatus::Loaded)
-      return Recover(data, backup, main, "Save file " + fileName + " is missing after an interrupted save");
+      return Recover(data, backup, main, "Save file " + fileName + " is missing beside its backup");
     return SaveDate(*data) ? StartOutcome::FirstSave : StartOutcome::Failed;
   }
 
@@ -219,12 +216,17 @@ bool SaveLoadManager::SaveDate(const GameData& data) {
   fs::path main = PathOf(fileName);
   thread_local std::string bytes;
   NrbfWriter::Write(data, bytes);
-  RefreshBackup(main);
+  // The file being replaced becomes the backup, but only a good one: a damaged file never replaces an
+  // older backup.
+  const fs::path keepAs = IsGoodSave(main) ? BackupOf(main) : fs::path();
   platform::files::WriteFailure failure;
-  if (!platform::files::WriteAtomically(main, bytes, durable, &failure).empty()) {
+  std::string backupError;
+  if (!platform::files::ReplaceKeepingPrevious(main, bytes, durable, keepAs, &failure, &backupError)
+           .empty()) {
     Reporter().Failed(failure);  // the previous save is still the main file
     return false;
   }
+  if (!keepAs.empty()) BackupKept(backupError);
   Reporter().Succeeded(main);
   RememberGood(main);
   return true;

@@ -37,14 +37,13 @@ enum class StartOutcome {
 // Reads and writes the player's save file, "GameData_<version>" in the data directory, as one
 // binary tree (nrbf_writer.h). Static only; all calls run on the main thread and block.
 //
-// A save never leaves a truncated file behind, and the file is never absent. The previous file, when
-// it is a good save, first becomes "<fileName>.bak" too (a hard link renamed over the backup, so the
-// main name stays); the new tree is then written to a new temporary file, flushed (and fsynced, see
-// SetDurableWrites) and renamed over the main file. At start-up an unusable file is recovered from
-// the backup; when both are unusable the game starts from the starting tree and the damaged file is
-// kept as "<fileName>.damaged-<n>" rather than being overwritten. A file that exists but cannot be
-// read is never written over: the run plays on the tree in memory. A damaged file is reported, never
-// thrown; bytes after the end record are ignored with one line.
+// A save never leaves a truncated file behind, and the file is never absent. The new tree is written
+// to a new temporary file, flushed (and fsynced, see SetDurableWrites) and swapped into the main
+// name in one step; the previous file, when it is a good save, then becomes "<fileName>.bak". At start-up an
+// unusable file is recovered from the backup; when both are unusable the game starts from the starting tree
+// and the damaged file is kept as "<fileName>.damaged-<n>" rather than being overwritten. A file that exists
+// but cannot be read is never written over: the run plays on the tree in memory. A damaged file is reported,
+// never thrown; bytes after the end record are ignored with one line.
 class SaveLoadManager {
  public:
   SaveLoadManager() = delete;

@@ -58,6 +58,18 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Puts the file at `from` under the name `to`, whatever file or empty folder held it; a folder with
+// something in it is left alone and the file at `from` dropped. Returns "" or why it did not move.
+std::string MoveOver(const fs::path& from, const fs::path& to) {
+  if (::unlink(to.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) ::rmdir(to.c_str());
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  const int e = errno;
+  ::unlink(from.c_str());
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(to, ec))) return to.string() + " is a folder that is not empty";
+  return "cannot rename to " + to.string() + ": " + std::strerror(e);
+}
+
 }  // namespace
 
 void SimulateWriteFailure(int code) {
@@ -86,6 +98,12 @@ int CreateTemporaryBeside(const fs::path& path, fs::path* tmp) {
 
 std::string WriteAtomically(const fs::path& path, std::string_view data, bool durable,
                             WriteFailure* failure) {
+  return ReplaceKeepingPrevious(path, data, durable, {}, failure, nullptr);
+}
+
+std::string ReplaceKeepingPrevious(const fs::path& path, std::string_view data, bool durable,
+                                   const fs::path& previousAs, WriteFailure* failure,
+                                   std::string* keepError) {
   fs::path tmp;
   // Each failure keeps its errno before the clean-up calls can overwrite it.
   auto fail = [&](std::string_view what, const fs::path& where, int fd) {
@@ -97,6 +115,7 @@ std::string WriteAtomically(const fs::path& path, std::string_view data, bool du
     return err;
   };
   if (failure) *failure = {};
+  if (keepError) keepError->clear();
   int fd = CreateTemporaryBeside(path, &tmp);
   if (fd < 0) {
     const int code = errno;
@@ -121,6 +140,21 @@ std::string WriteAtomically(const fs::path& path, std::string_view data, bool du
   }
   if (durable && ::fsync(fd) != 0) return fail("cannot sync", tmp, fd);
   if (::close(fd) != 0) return fail("cannot close", tmp, -1);
+  if (!previousAs.empty()) {
+    // Swapping the names keeps `path` present throughout, and unlike a rename over it costs ext4 no
+    // forced write-out of the new file; the previous file is then under the temporary name.
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+      std::string err = MoveOver(tmp, previousAs);
+      if (keepError) *keepError = err;
+      if (durable) SyncDirectory(path.parent_path());
+      return {};
+    }
+    if (errno != ENOENT) {
+      // A file system that cannot swap names: the backup is linked first, then the file replaced.
+      std::string err = LinkOver(path, previousAs, durable);
+      if (keepError) *keepError = err;
+    }
+  }
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", path, -1);
   if (durable) SyncDirectory(path.parent_path());
   return {};

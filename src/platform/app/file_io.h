@@ -24,6 +24,14 @@ struct WriteFailure {
 std::string WriteAtomically(const std::filesystem::path& path, std::string_view data, bool durable = true,
                             WriteFailure* failure = nullptr);
 
+// WriteAtomically that keeps the file it replaces under the name `previousAs` (when not empty and
+// `path` exists), whatever file or empty folder held that name; `path` is present at every moment.
+// A failure to keep it does not fail the write: `keepError` then says why ("<previousAs> is a folder
+// that is not empty").
+std::string ReplaceKeepingPrevious(const std::filesystem::path& path, std::string_view data, bool durable,
+                                   const std::filesystem::path& previousAs, WriteFailure* failure = nullptr,
+                                   std::string* keepError = nullptr);
+
 // Makes every following WriteAtomically fail with the errno value `code` once its temporary file is
 // open, as a full (ENOSPC) or read-only (EROFS) disk would; 0 lets writes through again. For tests
 // and the console's `disk` command; main thread only.
