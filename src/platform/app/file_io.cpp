@@ -160,6 +160,23 @@ std::string ReplaceKeepingPrevious(const fs::path& path, std::string_view data, 
   return {};
 }
 
+std::string AppendTo(const fs::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Errno("cannot open", path);
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::string err = Errno("cannot write", path);
+      ::close(fd);
+      return err;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0) return Errno("cannot close", path);
+  return {};
+}
+
 std::optional<std::string> ReadWhole(const fs::path& path, std::size_t maxBytes, std::string* error,
                                      int* code) {
   auto fail = [&](std::string why, int errorCode) -> std::optional<std::string> {

@@ -32,6 +32,10 @@ std::string ReplaceKeepingPrevious(const std::filesystem::path& path, std::strin
                                    const std::filesystem::path& previousAs, WriteFailure* failure = nullptr,
                                    std::string* keepError = nullptr);
 
+// Appends `text` to `path`, creating it with mode 0600 when missing. A symlink at the name is refused,
+// never followed. Returns "" or a one-line reason naming the file.
+std::string AppendTo(const std::filesystem::path& path, std::string_view text);
+
 // Makes every following WriteAtomically fail with the errno value `code` once its temporary file is
 // open, as a full (ENOSPC) or read-only (EROFS) disk would; 0 lets writes through again. For tests
 // and the console's `disk` command; main thread only.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/analytics/analytics_service.h"
 #include "platform/app/app_services.h"
 #include "platform/app/data_lock.h"
 #include "platform/app/file_io.h"
@@ -161,6 +162,24 @@ TEST(FileSafety, EveryWriterReplacesASymlinkInsteadOfFollowingIt) {
     EXPECT_FALSE(fs::exists(outside.path() / "absent"));
   }
   platform::prefs::Reload();
+}
+
+// The event log is appended to, not replaced: a symlink at its name is refused with one line.
+TEST(FileSafety, TheEventLogIsNeverAppendedThroughASymlink) {
+  TempDir dir, outside;
+  Write(outside.path() / "victim", "keep");
+  platform::analytics::Options o;
+  o.file = dir.path() / "analytics.jsonl";
+  fs::create_symlink(outside.path() / "victim", o.file);
+  auto service = platform::analytics::AnalyticsService::Install(o);
+  service->SetAnalyticsCollectionEnabled(true);
+  platform::log::Capture log;
+  service->LogEvent("one");
+  service->LogEvent("two");
+  EXPECT_EQ(log.Count(platform::log::Level::Error), 1);
+  EXPECT_TRUE(log.Contains(platform::log::Level::Error, "analytics: cannot open " + o.file.string() +
+                                                            ": Too many levels of symbolic links"));
+  EXPECT_EQ(Read(outside.path() / "victim"), "keep");
 }
 
 TEST(FileSafety, TheBackupIsRefreshedWithoutTheFileEverMissing) {
