@@ -252,8 +252,7 @@ int Play(const LaunchOptions& given) {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   platform::random::Seed(o.seed);
   if (o.dataDir) platform::app::SetDataDirectory(*o.dataDir);
-  const auto dataLock = platform::app::LockDataFolder(!o.headless);
-  if (!dataLock) return 1;
+  if (!platform::app::LockDataFolder(!o.headless)) return 1;
   if (o.contentDir) {
     platform::SetContentDirectory(*o.contentDir);
   } else if (const auto share = platform::app::InstalledShareDirectory()) {

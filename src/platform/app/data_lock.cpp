@@ -37,9 +37,17 @@ DataFolderLock::~DataFolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& dir, std::string* error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path& dir, std::string* error,
+                                                     bool* held) {
+  if (held) *held = false;
   const std::filesystem::path file = dir / kFileName;
-  const int fd = OpenLockFile(file);
+  int fd = OpenLockFile(file);
+  // flock needs no write access: a read-only folder's existing lock file still keeps two games apart.
+  if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+    const int e = errno;
+    fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) errno = e;
+  }
   if (fd < 0) {
     *error = "cannot open the lock file " + file.string() + ": " + std::strerror(errno);
     return nullptr;
@@ -54,6 +62,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
     if (errno == EINTR) continue;
     const int e = errno;
     ::close(fd);
+    if (held) *held = e == EWOULDBLOCK;
     *error = e == EWOULDBLOCK ? "another Skylark is using " + dir.string()
                               : "cannot lock " + file.string() + ": " + std::strerror(e);
     return nullptr;
@@ -61,18 +70,24 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
   return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 
-std::unique_ptr<DataFolderLock> LockDataFolder(bool window) {
+bool LockDataFolder(bool window) {
+  static std::unique_ptr<DataFolderLock> lock;  // held until the process ends
   const std::filesystem::path& dir = DataDirectory();
   std::string error;
-  auto lock = DataFolderLock::Take(dir, &error);
-  if (!lock) {
+  bool held = false;
+  lock = DataFolderLock::Take(dir, &error, &held);
+  if (held) {
     log::Error(error);
     // Without a terminal in sight the player would see nothing at all; a box needs no SDL_Init.
     if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Skylark", error.c_str(), nullptr);
-    return nullptr;
+    return false;
+  }
+  if (!lock) {
+    log::Error(error + "; nothing keeps a second game off " + dir.string());
+    return true;
   }
   files::RemoveLeftoverTemporaries(dir);
-  return lock;
+  return true;
 }
 
 }  // namespace platform::app

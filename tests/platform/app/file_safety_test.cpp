@@ -103,6 +103,12 @@ TEST(DataFolderLock, TheLockFileIsNeverAFollowedSymlinkOrAFolder) {
   fs::create_directory(lockFile);
   EXPECT_EQ(DataFolderLock::Take(dir.path(), &error), nullptr);
   EXPECT_EQ(error, "cannot open the lock file " + lockFile.string() + ": Is a directory");
+  // The game itself plays on, saying once that nothing keeps a second game off the folder.
+  platform::app::SetDataDirectory(dir.path());
+  platform::log::Capture log;
+  EXPECT_TRUE(platform::app::LockDataFolder(false));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].text, error + "; nothing keeps a second game off " + dir.path().string());
 }
 
 TEST(FileSafety, ANewFileIsNeverCreatedThroughAName) {
