@@ -122,7 +122,7 @@ fs::path BackupOf(const fs::path& main) {
 // The backup cannot be kept (a folder holds its name): said once a run.
 bool backupTold = false;
 
-// Says once a run that the backup cannot be kept, and again only after it could be for a while.
+// Says that the backup cannot be kept once, and again only after a backup has worked in between.
 void BackupKept(const std::string& error) {
   if (error.empty()) {
     backupTold = false;

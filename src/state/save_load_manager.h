@@ -58,12 +58,14 @@ class SaveLoadManager {
 
   // Writes `data` to the current file. On failure leaves the previous file in place and returns
   // false; it logs "cannot save progress: PATH: REASON" once per kind of failure until a save works
-  // again, which it then says once.
+  // again, which it then says once. A backup that cannot be kept is one error line and no failure.
+  // After the file was found unreadable it writes nothing and returns false silently.
   static bool SaveDate(const GameData& data);
 
   // Reads the current file. Returns null when it is missing (logging "No Data File Saved" at error
-  // level), when its root is not a GameData, or when it is damaged (logging one error line); the
-  // caller then keeps the tree it holds. While saves of it fail it returns null at once (Stale), so
+  // level), when its root is not a GameData, when it is damaged or cannot be read (logging one error
+  // line; an unreadable file is then neither read nor written again this run); the caller then keeps
+  // the tree it holds. While saves of it fail it returns null at once (Stale), so
   // a save-then-reload keeps the changes the disk refused. `report` tells which of these happened.
   static std::shared_ptr<GameData> LoadData(LoadReport* report = nullptr);
 
