@@ -14,6 +14,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app_services.h"
 #include "platform/app/console.h"
+#include "platform/app/data_lock.h"
 #include "platform/app/install_layout.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/runner.h"
@@ -252,6 +253,7 @@ int Play(const LaunchOptions& given) {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   platform::random::Seed(o.seed);
   if (o.dataDir) platform::app::SetDataDirectory(*o.dataDir);
+  if (!platform::app::LockDataFolder(!o.headless)) return 1;
   if (o.contentDir) {
     platform::SetContentDirectory(*o.contentDir);
   } else if (const auto share = platform::app::InstalledShareDirectory()) {

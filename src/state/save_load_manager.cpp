@@ -1,6 +1,7 @@
 #include "state/save_load_manager.h"
 
 #include <cassert>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -34,32 +35,38 @@ platform::files::SaveReporter& Reporter() {
   return reporter;
 }
 
+// Set when the save file exists but cannot be read: the game then never writes over it this run.
+bool unreadable = false;
+
 struct FileRead {
   LoadStatus status = LoadStatus::Missing;
   std::shared_ptr<GameData> data;
   std::string error;
   bool empty = false;
+  std::string warning;  // for Loaded: a flaw the read got past
 };
 
 FileRead ReadSaveFile(const fs::path& path) {
   std::string err;
-  auto bytes = platform::files::ReadWhole(path, kMaxSaveBytes, &err);
+  int code = 0;
+  auto bytes = platform::files::ReadWhole(path, kMaxSaveBytes, &err, &code);
   if (!bytes) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return {};
-    return {LoadStatus::Damaged, nullptr, err};
+    if (code == ENOENT || code == ENOTDIR) return {};  // no file, or no folder to hold one
+    // Not allowed to read, or the disk failed: the progress may well be in there.
+    if (code != 0) return {LoadStatus::Unreadable, nullptr, err, false, {}};
+    return {LoadStatus::Damaged, nullptr, err, false, {}};
   }
-  if (bytes->empty()) return {LoadStatus::Damaged, nullptr, "the file is empty", true};
+  if (bytes->empty()) return {LoadStatus::Damaged, nullptr, "the file is empty", true, {}};
   NrbfReadResult r = NrbfReader::Read(*bytes);
   switch (r.status) {
     case NrbfStatus::Ok:
-      return {LoadStatus::Loaded, std::move(r.data), {}};
+      return {LoadStatus::Loaded, std::move(r.data), {}, false, std::move(r.warning)};
     case NrbfStatus::NoTree:
-      return {LoadStatus::NoTree, nullptr, r.error};
+      return {LoadStatus::NoTree, nullptr, r.error, false, {}};
     case NrbfStatus::Damaged:
       break;
   }
-  return {LoadStatus::Damaged, nullptr, r.error};
+  return {LoadStatus::Damaged, nullptr, r.error, false, {}};
 }
 
 // The main file as it was when last written or read intact. While its size and times are unchanged
@@ -91,6 +98,16 @@ void ForgetGood() {
   knownGood.stamp.reset();
 }
 
+// A file read with a warning says so once, not on each of the reloads that follow until it is saved.
+void WarnOnce(const fs::path& path, const std::string& name, const std::string& warning) {
+  static KnownGood warned;
+  if (warning.empty()) return;
+  const auto stamp = StampOf(path);
+  if (warned.path == path && warned.stamp && warned.stamp == stamp) return;
+  warned = {path, stamp};
+  platform::log::Info("Save file " + name + ": " + warning + "; reading it without them");
+}
+
 bool IsGoodSave(const fs::path& path) {
   if (knownGood.stamp && knownGood.path == path && StampOf(path) == knownGood.stamp) return true;
   return ReadSaveFile(path).status == LoadStatus::Loaded;
@@ -102,31 +119,22 @@ fs::path BackupOf(const fs::path& main) {
   return bak;
 }
 
-// Turns the main file into the backup before it is replaced, but only a good one: a damaged file
-// never replaces an older backup. Both steps are renames onto names that do not exist, because on
-// ext4 a rename over an existing file first forces the renamed file's data out to the disk, which
-// costs more than the whole save. Returns whether the main file was moved.
-bool MoveMainToBackup(const fs::path& main) {
-  if (!IsGoodSave(main)) return false;
-  std::error_code ec;
-  fs::remove(BackupOf(main), ec);
-  if (ec) return false;
-  fs::rename(main, BackupOf(main), ec);
-  return !ec;
+// The backup cannot be kept (a folder holds its name): said once a run.
+bool backupTold = false;
+
+// Says that the backup cannot be kept once, and again only after a backup has worked in between.
+void BackupKept(const std::string& error) {
+  if (error.empty()) {
+    backupTold = false;
+    return;
+  }
+  if (!backupTold) platform::log::Error("cannot keep a backup of progress: " + error);
+  backupTold = true;
 }
 
 // Moves a damaged file out of the way under a new name; returns that name, or "" on failure.
 std::string MoveAside(const fs::path& path) {
-  for (int n = 1; n < 1000; ++n) {
-    fs::path aside = path;
-    aside += ".damaged-" + std::to_string(n);
-    std::error_code ec;
-    if (fs::exists(aside, ec)) continue;
-    fs::rename(path, aside, ec);
-    if (ec) return {};
-    return aside.filename().string();
-  }
-  return {};
+  return platform::files::MoveAside(path, ".damaged").filename().string();
 }
 
 // Makes the backup the main file again and adopts its tree.
@@ -163,18 +171,29 @@ StartOutcome SaveLoadManager::SaveDefualtData(std::shared_ptr<GameData>& data) {
   fileName = FileNameFor(data->version);
   fs::path main = PathOf(fileName);
   Reporter().Reset();
+  unreadable = false;
+  backupTold = false;
 
   FileRead stored = ReadSaveFile(main);
   if (stored.status == LoadStatus::Loaded) {
+    WarnOnce(main, fileName, stored.warning);
     data = std::move(stored.data);
     RememberGood(main);
     return StartOutcome::Adopted;
   }
+  if (stored.status == LoadStatus::Unreadable) {
+    // Neither "no save" nor damage: the progress may be intact, so it is never written over.
+    unreadable = true;
+    ForgetGood();
+    platform::log::Error("Save file " + fileName + " exists but cannot be read (" + stored.error +
+                         "); playing on the starting tree, and progress is not being saved");
+    return StartOutcome::Unreadable;
+  }
   FileRead backup = ReadSaveFile(BackupOf(main));
   if (stored.status == LoadStatus::Missing) {
-    // Only the backup: a save was interrupted between moving the old file aside and writing the new.
+    // Only the backup: saves never leave the main file missing, so something else removed it.
     if (backup.status == LoadStatus::Loaded)
-      return Recover(data, backup, main, "Save file " + fileName + " is missing after an interrupted save");
+      return Recover(data, backup, main, "Save file " + fileName + " is missing beside its backup");
     return SaveDate(*data) ? StartOutcome::FirstSave : StartOutcome::Failed;
   }
 
@@ -193,17 +212,21 @@ StartOutcome SaveLoadManager::SaveDefualtData(std::shared_ptr<GameData>& data) {
 }
 
 bool SaveLoadManager::SaveDate(const GameData& data) {
+  if (unreadable) return false;  // said once when it was found
   fs::path main = PathOf(fileName);
   thread_local std::string bytes;
   NrbfWriter::Write(data, bytes);
-  bool moved = MoveMainToBackup(main);
+  // The file being replaced becomes the backup, but only a good one: a damaged file never replaces an
+  // older backup.
+  const fs::path keepAs = IsGoodSave(main) ? BackupOf(main) : fs::path();
   platform::files::WriteFailure failure;
-  if (!platform::files::WriteAtomically(main, bytes, durable, &failure).empty()) {
-    std::error_code ec;
-    if (moved) fs::rename(BackupOf(main), main, ec);  // the previous save stays the main file
-    Reporter().Failed(failure);
+  std::string backupError;
+  if (!platform::files::ReplaceKeepingPrevious(main, bytes, durable, keepAs, &failure, &backupError)
+           .empty()) {
+    Reporter().Failed(failure);  // the previous save is still the main file
     return false;
   }
+  if (!keepAs.empty()) BackupKept(backupError);
   Reporter().Succeeded(main);
   RememberGood(main);
   return true;
@@ -214,6 +237,10 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData(LoadReport* report) {
   LoadReport& r = report ? *report : local;
   if (Reporter().Failing()) {
     r = {LoadStatus::Stale, {}};
+    return nullptr;
+  }
+  if (unreadable) {
+    r = {LoadStatus::Unreadable, {}};
     return nullptr;
   }
   auto data = LoadData(fileName, &r);
@@ -228,6 +255,7 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData(const std::string& name, Loa
   if (report) *report = {r.status, r.error.empty() ? std::string() : name + ": " + r.error};
   switch (r.status) {
     case LoadStatus::Loaded:
+      WarnOnce(path, name, r.warning);
       // A file we wrote is remembered already; should it have been replaced by another good file,
       // the next save finds the changed stamp and reads the file again before backing it up.
       if (current && !(knownGood.stamp && knownGood.path == path)) RememberGood(path);
@@ -240,6 +268,11 @@ std::shared_ptr<GameData> SaveLoadManager::LoadData(const std::string& name, Loa
       break;
     case LoadStatus::Damaged:
       platform::log::Error("Save file " + name + " is damaged: " + r.error);
+      break;
+    case LoadStatus::Unreadable:
+      platform::log::Error("Save file " + name + " exists but cannot be read (" + r.error + ")" +
+                           (current ? "; progress is not being saved" : ""));
+      if (current) unreadable = true;
       break;
   }
   if (current) ForgetGood();

@@ -10,11 +10,12 @@ namespace game {
 
 // How a read of the save file went.
 enum class LoadStatus {
-  Loaded,   // the tree was read
-  Missing,  // no such file
-  NoTree,   // the file's root object is not a GameData
-  Damaged,  // the file cannot be read as a save (the error says where and why)
-  Stale,    // the last save of this file failed: the tree in memory is newer, so the file is not read
+  Loaded,      // the tree was read
+  Missing,     // no such file
+  NoTree,      // the file's root object is not a GameData
+  Damaged,     // the file cannot be read as a save (the error says where and why)
+  Stale,       // the last save of this file failed: the tree in memory is newer, so the file is not read
+  Unreadable,  // the file is there but may not be read (permissions, a failing disk)
 };
 
 struct LoadReport {
@@ -29,19 +30,20 @@ enum class StartOutcome {
   RecoveredFromBackup,  // the file was unusable or missing beside a backup: the backup was adopted and
                         // restored
   StartedOver,          // the file and its backup were unusable: the starting tree was written anew
+  Unreadable,           // the file exists but cannot be read: `data` was kept and nothing is saved
   Failed,               // nothing could be read or written; `data` was kept
 };
 
 // Reads and writes the player's save file, "GameData_<version>" in the data directory, as one
 // binary tree (nrbf_writer.h). Static only; all calls run on the main thread and block.
 //
-// A save never leaves a truncated file behind. The previous file, when it is a good save, is first
-// renamed to "<fileName>.bak"; the new tree is then written to a temporary file, flushed (and
-// fsynced, see SetDurableWrites) and renamed into place. A save cut short between the two steps
-// leaves only the backup, which the next start adopts. At start-up an unusable file is recovered
-// from the backup; when both are unusable the game starts from the starting tree and the damaged
-// file is kept as "<fileName>.damaged-<n>" rather than being overwritten. A damaged file is reported,
-// never thrown.
+// A save never leaves a truncated file behind, and the file is never absent. The new tree is written
+// to a new temporary file, flushed (and fsynced, see SetDurableWrites) and swapped into the main
+// name in one step; the previous file, when it is a good save, then becomes "<fileName>.bak". At start-up an
+// unusable file is recovered from the backup; when both are unusable the game starts from the starting tree
+// and the damaged file is kept as "<fileName>.damaged-<n>" rather than being overwritten. A file that exists
+// but cannot be read is never written over: the run plays on the tree in memory. A damaged file is reported,
+// never thrown; bytes after the end record are ignored with one line.
 class SaveLoadManager {
  public:
   SaveLoadManager() = delete;
@@ -56,12 +58,14 @@ class SaveLoadManager {
 
   // Writes `data` to the current file. On failure leaves the previous file in place and returns
   // false; it logs "cannot save progress: PATH: REASON" once per kind of failure until a save works
-  // again, which it then says once.
+  // again, which it then says once. A backup that cannot be kept is one error line and no failure.
+  // After the file was found unreadable it writes nothing and returns false silently.
   static bool SaveDate(const GameData& data);
 
   // Reads the current file. Returns null when it is missing (logging "No Data File Saved" at error
-  // level), when its root is not a GameData, or when it is damaged (logging one error line); the
-  // caller then keeps the tree it holds. While saves of it fail it returns null at once (Stale), so
+  // level), when its root is not a GameData, when it is damaged or cannot be read (logging one error
+  // line; an unreadable file is then neither read nor written again this run); the caller then keeps
+  // the tree it holds. While saves of it fail it returns null at once (Stale), so
   // a save-then-reload keeps the changes the disk refused. `report` tells which of these happened.
   static std::shared_ptr<GameData> LoadData(LoadReport* report = nullptr);
 

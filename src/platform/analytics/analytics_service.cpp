@@ -1,14 +1,12 @@
 #include "platform/analytics/analytics_service.h"
 
 #include <cassert>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/analytics_console.h"
 #include "platform/app/app_services.h"
+#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -112,13 +110,10 @@ void AnalyticsService::Append(const std::string& line) {
     older += ".1";
     std::filesystem::rename(file_, older, ec);
   }
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  if (out) out << line << '\n';
-  if (out) out.flush();
-  if (!out) {
-    if (!writeFailed_)
-      log::Error("analytics: cannot write " + file_.string() + ": " + std::strerror(errno) +
-                 "; events are not recorded");
+  // Opened without following a symlink at the name, so a planted link cannot redirect the events.
+  const std::string err = files::AppendTo(file_, line + '\n');
+  if (!err.empty()) {
+    if (!writeFailed_) log::Error("analytics: " + err + "; events are not recorded");
     writeFailed_ = true;
     return;
   }

@@ -1,7 +1,10 @@
 #include "platform/app/app_services.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "platform/core/log.h"
 
@@ -37,7 +40,15 @@ const std::filesystem::path& DataDirectory() {
 
 void SetDataDirectory(std::filesystem::path dir) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  // The save and the analytics are the player's alone: a new folder is for this user only, and the
+  // files in it need no mode of their own.
+  if (!std::filesystem::exists(dir, ec)) {
+    std::filesystem::path last = dir.lexically_normal();
+    if (!last.has_filename()) last = last.parent_path();  // "a/b/" names b
+    if (last.has_parent_path()) std::filesystem::create_directories(last.parent_path(), ec);
+    ec.clear();
+    if (::mkdir(last.c_str(), 0700) != 0 && errno != EEXIST) ec.assign(errno, std::generic_category());
+  }
   if (ec) log::Error("cannot create data directory " + dir.string() + ": " + ec.message());
   S().dataDir = std::move(dir);
 }

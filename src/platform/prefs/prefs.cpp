@@ -42,9 +42,12 @@ Store& Loaded() {
   auto text = files::ReadWhole(path, kMaxBytes, &err);
   Json parsed = text ? Json::parse(*text, nullptr, false) : Json();
   if (!text || parsed.is_discarded() || !parsed.is_object()) {
+    // Numbered like damaged saves, so a second damaged file never replaces the first.
+    const auto aside = files::MoveAside(path, ".damaged");
     log::Error("preferences in " + path.string() + " are unreadable" + (err.empty() ? "" : " (" + err + ")") +
-               "; starting with defaults and keeping the old file as prefs.json.damaged");
-    std::filesystem::rename(path, path.string() + ".damaged", ec);
+               "; starting with defaults and " +
+               (aside.empty() ? std::string("the old file could not be moved aside")
+                              : "keeping the old file as " + aside.filename().string()));
     return s;
   }
   s.values = std::move(parsed);

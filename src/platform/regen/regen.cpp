@@ -51,10 +51,11 @@ struct Registry {
     auto text = files::ReadWhole(path, kMaxBytes, &err);
     Json parsed = text ? Json::parse(*text, nullptr, false) : Json();
     if (!text || parsed.is_discarded() || !parsed.is_object()) {
+      const auto aside = files::MoveAside(path, ".damaged");
       log::Error("regenerating values in " + path.string() + " are unreadable" +
-                 (err.empty() ? "" : " (" + err + ")") +
-                 "; starting them full and keeping the old file as regen.json.damaged");
-      std::filesystem::rename(path, path.string() + ".damaged", ec);
+                 (err.empty() ? "" : " (" + err + ")") + "; starting them full and " +
+                 (aside.empty() ? std::string("the old file could not be moved aside")
+                                : "keeping the old file as " + aside.filename().string()));
       return;
     }
     doc = std::move(parsed);

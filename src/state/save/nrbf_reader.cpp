@@ -179,6 +179,10 @@ class Parser {
     tables.Clear();
   }
 
+  // Bytes found after the end record, and the offset where they start.
+  std::size_t TrailingBytes() const { return trailing_; }
+  std::size_t TrailingAt() const { return trailingAt_; }
+
   std::shared_ptr<GameData> Run() {
     if (size_ == 0) throw ParseError{0, "the file is empty"};
     Begin("SerializedStreamHeader");
@@ -217,8 +221,11 @@ class Parser {
           ReadPrimitiveArray();
           break;
         case Code(RecordType::MessageEnd):
-          if (pos_ != size_)
-            throw ParseError{pos_, std::to_string(size_ - pos_) + " bytes follow the end record"};
+          // The standard reader stops at the end record and ignores what follows; so do we, saying so.
+          if (pos_ != size_) {
+            trailing_ = size_ - pos_;
+            trailingAt_ = pos_;
+          }
           return Build();
         default:
           Unexpected(t);
@@ -853,6 +860,7 @@ class Parser {
   std::vector<std::shared_ptr<JetData>>& jets_;
   std::size_t totalElements_ = 0;
   std::size_t treeStringBytes_ = 0;
+  std::size_t trailing_ = 0, trailingAt_ = 0;  // bytes after the end record, and where they start
 };
 
 }  // namespace
@@ -868,6 +876,9 @@ NrbfReadResult NrbfReader::Read(std::string_view bytes, const NrbfLimits& limits
     Parser parser(bytes, limits, tables);
     r.data = parser.Run();
     r.status = NrbfStatus::Ok;
+    if (parser.TrailingBytes() > 0)
+      r.warning = "at " + Hex(parser.TrailingAt()) + ": " + std::to_string(parser.TrailingBytes()) +
+                  " bytes follow the end record";
   } catch (const ParseError& e) {
     r.status = NrbfStatus::Damaged;
     r.offset = e.offset;

@@ -34,6 +34,8 @@ struct NrbfReadResult {
   // For Damaged: "at 0x1a3: expected a record type, got 0x3f" (the offset of the record at fault);
   // for NoTree: what the root object is.
   std::string error;
+  // For Ok: a flaw that does not stop the read, e.g. "at 0xb68: 1 bytes follow the end record".
+  std::string warning;
   std::size_t offset = 0;
   bool ok() const { return status == NrbfStatus::Ok; }
 };

@@ -48,6 +48,7 @@ Loaded Load(const std::filesystem::path& path, std::ostream& err) {
     err << path.string() << ": damaged: " << r.error << "\n";
     return {1, bytes.size(), nullptr};
   }
+  if (!r.warning.empty()) err << path.string() << ": warning: " << r.warning << " (ignored)\n";
   return {0, bytes.size(), r.data};
 }
 

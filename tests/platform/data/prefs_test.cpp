@@ -32,7 +32,16 @@ TEST(PrefsTest, ValuesSurviveAReloadAndADamagedFileFallsBack) {
   log::Capture capture;
   EXPECT_FALSE(prefs::HasKey("star_0_1_2"));
   EXPECT_TRUE(capture.Contains(log::Level::Error, "unreadable"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.damaged")) << "the damaged file is kept aside";
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "keeping the old file as prefs.json.damaged-1"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.damaged-1")) << "the damaged file is kept aside";
+
+  // A second damaged file is numbered after the first, which stays as it was.
+  std::ofstream(dir / "prefs.json") << "[\"second\"]";
+  prefs::Reload();
+  EXPECT_FALSE(prefs::HasKey("star_0_1_2"));
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "keeping the old file as prefs.json.damaged-2"));
+  std::ifstream first(dir / "prefs.json.damaged-1");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{\"broken");
   std::filesystem::remove_all(dir);
 }
 

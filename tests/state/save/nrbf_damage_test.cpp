@@ -80,8 +80,6 @@ TEST(SaveReaderDamage, CraftedDamageGivesTheRecordOffsetAndWhatWasExpected) {
        "the wallet holds the key \"cash\" twice"},
       {"negative HashSize", [](std::string& b) { PutI32(b, 0x6d6, -3); }, NrbfStatus::Damaged,
        "at 0x6d6: the wallet's HashSize is negative (-3)"},
-      {"bytes after the end record", [](std::string& b) { b += '\0'; }, NrbfStatus::Damaged,
-       "at 0xb68: 1 bytes follow the end record"},
       {"root never defined", [](std::string& b) { PutI32(b, 0x1, 500); }, NrbfStatus::Damaged,
        "at 0x0: the root object (id 500) is never defined"},
       {"root is a PlayerData", [](std::string& b) { PutI32(b, 0x1, 4); }, NrbfStatus::NoTree,
@@ -101,6 +99,20 @@ TEST(SaveReaderDamage, CraftedDamageGivesTheRecordOffsetAndWhatWasExpected) {
     EXPECT_NE(r.error.find(c.message), std::string::npos) << c.name << ": got \"" << r.error << "\"";
     EXPECT_EQ(r.data, nullptr) << c.name;
   }
+}
+
+// The standard reader stops at the end record; bytes after it are a warning, not damage.
+TEST(SaveReaderDamage, BytesAfterTheEndRecordAreIgnoredWithAWarning) {
+  const std::string good = ReadBytes(FixturePath("small.bin"));
+  const NrbfReadResult clean = NrbfReader::Read(good);
+  ASSERT_TRUE(clean.ok());
+  EXPECT_EQ(clean.warning, "");
+  const NrbfReadResult r = NrbfReader::Read(good + std::string("\0junk", 5));
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.warning, "at 0xb68: 5 bytes follow the end record");
+  std::string again;
+  NrbfWriter::Write(*r.data, again);
+  EXPECT_EQ(again, good) << "the tree is the one before the extra bytes";
 }
 
 TEST(SaveReaderDamage, EveryTruncationIsReportedAsDamage) {

@@ -66,19 +66,17 @@ TEST(SaveKill, AKillAtAnyMomentLeavesASaveThatReads) {
     ASSERT_GT(last, reported) << "run " << run << ": the saver did not continue from the adopted save";
     reported = last;
 
-    // What the next start of the game finds: the main file, or at worst its backup.
+    // What the next start of the game finds: the main file, whole, at every moment of a save.
     auto data = test::SampleTree(5, 10, 8);
     SaveLoadManager::fileName = "GameData_";
     StartOutcome outcome = SaveLoadManager::SaveDefualtData(data);
-    ASSERT_TRUE(outcome == StartOutcome::Adopted || outcome == StartOutcome::RecoveredFromBackup)
-        << "run " << run << ": outcome " << static_cast<int>(outcome);
+    ASSERT_EQ(outcome, StartOutcome::Adopted) << "run " << run << ": outcome " << static_cast<int>(outcome);
     // Every reported save completed, and the backup holds at least the last one before a new save.
     std::int32_t cash = *data->player->playerData->Find("cash");
     EXPECT_GE(cash, last) << "run " << run;
     reported = std::max(reported, cash);
   }
-  for (const auto& line : log.Lines())
-    EXPECT_NE(line.text.find("is missing after an interrupted save"), std::string::npos) << line.text;
+  EXPECT_EQ(log.Count(platform::log::Level::Error), 0) << log.Lines().front().text;
 }
 
 }  // namespace

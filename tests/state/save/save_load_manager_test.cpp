@@ -43,6 +43,12 @@ class SaveLoadManagerTest : public ::testing::Test {
   static void SetCash(GameData& d, std::int32_t v) { d.player->playerData->Set("cash", v); }
 
   bool FileReads(const std::string& name) const { return NrbfReader::Read(Bytes(name)).ok(); }
+  int TemporaryFiles() const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      n += e.path().filename().string().find(".tmp-") != std::string::npos;
+    return n;
+  }
 
   test::TempDir dir_;
   platform::log::Capture log_;
@@ -213,19 +219,6 @@ TEST_F(SaveLoadManagerTest, MissingFileLogsNoDataFileSaved) {
   EXPECT_EQ(log_.Count(Level::Error), 1) << "a named file that is missing is no error";
 }
 
-TEST_F(SaveLoadManagerTest, FailedWriteLeavesThePreviousFile) {
-  auto data = test::SampleTree(1, 1, 1);
-  ASSERT_EQ(Start(data), StartOutcome::FirstSave);
-  const std::string before = Bytes("GameData_2");
-  fs::create_directory(File("GameData_2.tmp"));  // the temporary file cannot be created
-  SetCash(*data, 1);
-  EXPECT_FALSE(SaveLoadManager::SaveDate(*data));
-  EXPECT_EQ(Bytes("GameData_2"), before);
-  ASSERT_EQ(log_.Count(Level::Error), 1);
-  EXPECT_EQ(log_.Lines().back().text,
-            "cannot save progress: " + File("GameData_2").string() + ": Is a directory");
-}
-
 TEST_F(SaveLoadManagerTest, FullThenReadOnlyDiskKeepsTheOldSaveAndSaysSoOncePerKind) {
   auto data = test::SampleTree(1, 1, 1);
   ASSERT_EQ(Start(data), StartOutcome::FirstSave);
@@ -248,7 +241,7 @@ TEST_F(SaveLoadManagerTest, FullThenReadOnlyDiskKeepsTheOldSaveAndSaysSoOncePerK
     SetCash(*data, Cash(*data) + 1);
     EXPECT_FALSE(SaveLoadManager::SaveDate(*data));
     EXPECT_EQ(Bytes("GameData_2"), before) << "the old save stays intact";
-    EXPECT_FALSE(fs::exists(File("GameData_2.tmp")));
+    EXPECT_EQ(TemporaryFiles(), 0) << "the refused temporary file is removed";
     EXPECT_EQ(SaveLoadManager::LoadData(&report), nullptr) << "a reload would undo the refused change";
     EXPECT_EQ(report.status, LoadStatus::Stale);
     if (step.said) {
