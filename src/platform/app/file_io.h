@@ -28,7 +28,8 @@ std::string WriteAtomically(const std::filesystem::path& path, std::string_view 
 void SimulateWriteFailure(int code);
 int SimulatedWriteFailure();
 
-// Reads a whole file of at most `maxBytes`. On failure returns nullopt and sets `error`.
+// Reads a whole regular file of at most `maxBytes`; a folder, FIFO or device is refused without
+// blocking. On failure returns nullopt and sets `error`.
 std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::size_t maxBytes,
                                      std::string* error = nullptr);
 
