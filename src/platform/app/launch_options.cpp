@@ -279,6 +279,13 @@ std::string CheckLaunchFiles(const LaunchOptions& o) {
     if (std::string fault = PathFault("--script", *o.script, false); !fault.empty()) return fault;
   if (o.replay)
     if (std::string fault = PathFault("--replay", *o.replay, false); !fault.empty()) return fault;
+  if (o.record) {
+    // Written from the start: a FIFO there would block the first write until someone reads it.
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(*o.record, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+      return "--record " + Shown(o.record->string()) + ": not a regular file";
+  }
   if (o.contentDir)
     if (std::string fault = PathFault("--content", *o.contentDir, true); !fault.empty()) return fault;
   if (o.dataDir) {

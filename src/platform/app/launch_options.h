@@ -66,8 +66,9 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args);
 std::string FrameSecondsFault(double seconds, float& out);
 
 // Checks the files and folders the options name, before anything is read or written: the script is
-// "-" or a readable regular file, the replay a readable regular file, the content folder a folder,
-// the data folder a folder or not there yet. Empty when they will do, else one line naming the flag.
+// "-" or a readable regular file, the replay a readable regular file, the recording a regular file or
+// not there yet, the content folder a folder, the data folder a folder or not there yet. Empty when
+// they will do, else one line naming the flag.
 std::string CheckLaunchFiles(const LaunchOptions& o);
 
 // The --help text: every flag and every console command.
