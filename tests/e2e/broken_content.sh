@@ -96,6 +96,7 @@ cases=(
   "heightscale_huge|resources/World/Terrain.json|replace resources/World/Terrain.json '\"heightScale\": 1023.984375' '\"heightScale\": 1e38'|level|heightScale: 1e+38 is outside 0 to 10000|= \"MainMenue\""
   "heightscale_negative|resources/World/Terrain.json|replace resources/World/Terrain.json '\"heightScale\": 1023.984375' '\"heightScale\": -1e6'|level|heightScale: -1e+06 is outside 0 to 10000|= \"MainMenue\""
   "catalogue_jet_price|resources/RuntimeResources.json|replace resources/RuntimeResources.json '\"jetPrice\": 6000' '\"jetPrice\": -2147483648'|menu|jets[1].jetPrice: -2147483648 is outside 0 to 100000000|= false"
+  "font_fifo|fonts/DejaVuSans.ttf|mkdir -p fonts && mkfifo fonts/DejaVuSans.ttf|menu|is not a regular file|= true"
   "sprite_missing|textures/ui/button.png|rm textures/ui/button.png|menu|No such file|= true"
   "sprite_garbage_png|textures/ui/button.png|garbage textures/ui/button.png 3000|menu|not a picture|= true"
   "shader_missing|shaders/sky.glsl|rm shaders/sky.glsl|picture|no such file; drawing with the magenta placeholder|= \"Story\""
