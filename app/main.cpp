@@ -95,9 +95,10 @@ bool StartAutoplay(platform::World& world, const LaunchOptions& o) {
 // True when a script file has a screenshot command: only then does a headless run pay for a GL context.
 bool ScriptTakesPictures(const std::optional<std::string>& script) {
   if (!script || *script == "-") return false;
-  std::ifstream in(*script);
+  std::ifstream in(*script, std::ios::binary);
   std::string line;
-  while (std::getline(in, line)) {
+  bool tooLong = false;
+  while (platform::app::Runner::ReadLine(in, line, tooLong)) {
     const auto first = line.find_first_not_of(" \t");
     if (first != std::string::npos && line.compare(first, 10, "screenshot") == 0) return true;
   }
@@ -221,6 +222,11 @@ int Play(const LaunchOptions& given) {
       return 2;
     }
     ApplyRecordingHeader(recording->header, o);
+    if (std::string fault = platform::app::FrameSecondsFault(o.frameSeconds, o.frameSeconds);
+        !fault.empty()) {
+      platform::log::Error("--replay: the recording's frameSeconds: " + fault);
+      return 2;
+    }
   }
   std::ifstream file;
   std::istream* script = nullptr;
@@ -238,11 +244,6 @@ int Play(const LaunchOptions& given) {
       script = &file;
       scriptName = *o.script;
     }
-  }
-  std::error_code ec;
-  if (o.contentDir && !std::filesystem::is_directory(*o.contentDir, ec)) {
-    platform::log::Error("--content " + o.contentDir->string() + ": no such folder");
-    return 2;
   }
 
   std::unique_ptr<RunClock> runClock;
@@ -450,6 +451,11 @@ int main(int argc, char** argv) {
       return game::CheckSaveFile(o.saveFile, std::cout, std::cerr);
     case LaunchOptions::Mode::Play:
       break;
+  }
+  // Every flag is checked before the data folder or any other file is touched.
+  if (std::string fault = platform::app::CheckLaunchFiles(o); !fault.empty()) {
+    platform::log::Error(fault);
+    return 2;
   }
   return Play(o);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 
 #include "bot/level_bot.h"
+#include "missions/game_manager.h"
 #include "scenes/custom_scene_manager.h"
 #include "state/data_handler.h"
 
@@ -36,17 +37,21 @@ std::string Run(std::span<const std::string> args) {
   CustomSceneManager* scenes = CustomSceneManager::instance.Get();
   if (!boot || !handler || !handler->data || !scenes) return "no boot scene, save tree or scene manager";
   BotLevel which{handler->data->selectedChapterIndex, handler->data->selectedLevelIndex};
+  // One bot at a time: a second would steer the same jet.
+  for (const auto& root : boot->Roots())
+    if (root->GetComponent<LevelBot>()) return "the bot is already flying";
+  // The level up now (perhaps on its end screen) is not the one a new load starts.
+  GameManager* current = nullptr;
   if (args.size() == 1) {
     if (!ParseLevel(args[0], which)) return kUsage;
     if (scenes->IsLoading()) return "a scene is loading; try again once it has loaded";
     std::string error;
     if (!SelectLevelForPlay(which, &error)) return error;
+    current = GameManager::instance.Get();
     scenes->LoadSceneAsync("Envoirnment_a", GameSession::Story);
   }
-  // One bot at a time: a second would steer the same jet.
-  for (const auto& root : boot->Roots())
-    if (root->GetComponent<LevelBot>()) return "the bot is already flying";
   LevelBot* bot = boot->CreateObject("ConsoleBot").AddComponent<LevelBot>();
+  bot->WaitPast(current);
   bot->levels = {which};
   bot->quitWhenDone = false;
   return {};

@@ -132,6 +132,10 @@ bool SelectLevelForPlay(BotLevel which, std::string* error) {
   return true;
 }
 
+void LevelBot::WaitPast(GameManager* current) {
+  previous_ = platform::Ref<GameManager>(current);
+}
+
 void LevelBot::OnFrame() {
   waited_ += Time::UnscaledDeltaTime();
   switch (phase_) {

@@ -39,6 +39,10 @@ class LevelBot : public platform::Component {
   std::vector<BotLevel> levels;  // flown in order
   bool quitWhenDone = true;      // quit the game after the last level; else remove this bot's object
 
+  // Waits for a session other than `current`: a level whose end screen is still up when the next
+  // level starts loading is not the one to fly.
+  void WaitPast(GameManager* current);
+
   int Completed() const { return completed_; }
   int Failed() const { return failed_; }
   bool Finished() const { return phase_ == Phase::Finished; }

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <stb_image.h>
-
 #include "platform/core/log.h"
-#include "platform/data/scene_loader.h"
+#include "platform/data/content_image.h"
 
 namespace game {
 
@@ -19,19 +17,23 @@ PixelMap::PixelMap(std::string name, int width, int height, std::vector<glm::u8v
 }
 
 std::shared_ptr<PixelMap> PixelMap::Load(std::string_view name) {
-  std::filesystem::path file = platform::ContentDirectory() / "textures" / std::string(name);
-  if (!file.has_extension()) file += ".png";
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-  if (!px) {
-    platform::log::Error(file.string() + ": cannot read the picture (" + stbi_failure_reason() +
+  namespace images = platform::content_images;
+  std::string why;
+  auto file = images::TextureFile(name, &why);
+  images::Picture picture;
+  if (file) {
+    if (!file->has_extension()) *file += ".png";
+    images::Load(*file, images::Kind::SpawnMap, images::Format::Rgba8, picture, &why);
+  }
+  if (picture.width <= 0) {
+    platform::log::Error((file ? file->string() : std::string(name)) + ": cannot read the picture (" + why +
                          "); the map is left out");
     return nullptr;
   }
-  std::vector<glm::u8vec4> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  std::copy_n(px, pixels.size() * 4, &pixels[0].x);
-  stbi_image_free(px);
-  return std::make_shared<PixelMap>(std::string(name), w, h, std::move(pixels));
+  std::vector<glm::u8vec4> pixels(static_cast<std::size_t>(picture.width) *
+                                  static_cast<std::size_t>(picture.height));
+  std::copy_n(picture.rgba.data(), pixels.size() * 4, &pixels[0].x);
+  return std::make_shared<PixelMap>(std::string(name), picture.width, picture.height, std::move(pixels));
 }
 
 glm::u8vec4 PixelMap::GetPixel(int x, int y) const {

@@ -3,6 +3,8 @@
 #include "platform/data/json_fields.h"
 #include "platform/data/resources.h"
 
+#include "state/runtime_resources.h"
+
 namespace game {
 
 bool Item::FromJson(const platform::Json& j, const std::string& path, std::string* error, Item& out) {
@@ -23,7 +25,7 @@ bool Item::FromJson(const platform::Json& j, const std::string& path, std::strin
       .Get("cunsumable", item.cunsumable)
       .Get("stackable", item.stackable)
       .Get("isJet", item.isJet)
-      .Get("rewardAmount", item.rewardAmount)
+      .GetInRange("rewardAmount", item.rewardAmount, 0, RuntimeResources::kMaxCashAmount)
       .Get("icon", item.icon)
       .Get("icon2", item.icon2)
       .Get("catagory", item.catagory)

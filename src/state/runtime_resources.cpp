@@ -18,7 +18,7 @@ bool ReadLevel(const Json& j, const std::string& path, std::string* error, Level
       .Get("levelTitle", l.levelTitle)
       .Get("earned_xp", l.earned_xp)
       .Get("earnedCoins", l.earnedCoins)
-      .Get("earnedCash", l.earnedCash)
+      .GetInRange("earnedCash", l.earnedCash, 0, RuntimeResources::kMaxCashAmount)
       .Get("earnedStars", l.earnedStars)
       .Get("hasSpecialJet", l.hasSpecialJet)
       .Get("specialJetNumber", l.specialJetNumber)
@@ -42,11 +42,11 @@ bool ReadChapter(const Json& j, const std::string& path, std::string* error, Cha
 bool ReadJet(const Json& j, const std::string& path, std::string* error, JetInfo& jet) {
   JsonFields f(j, path, error);
   f.Get("jetName", jet.jetName)
-      .Get("jetPrice", jet.jetPrice)
+      .GetInRange("jetPrice", jet.jetPrice, 0, RuntimeResources::kMaxCashAmount)
       .Get("jetType", jet.jetType)
       .Get("isSpecialJet", jet.isSpecialJet)
       .Get("jetNumber", jet.jetNumber)
-      .Get("adPrice", jet.adPrice);
+      .GetInRange("adPrice", jet.adPrice, 0, RuntimeResources::kMaxAdPrice);
   return f.Done();
 }
 

@@ -58,6 +58,10 @@ class RuntimeResources {
   std::vector<JetInfo> jets;
 
   static constexpr const char* kResourceName = "RuntimeResources";
+  // What the catalogue may ask for or pay: past these a wallet overflows its 32 bits after a few
+  // rewards, and a negative price pays the player for buying.
+  static constexpr int kMaxCashAmount = 100'000'000;
+  static constexpr int kMaxAdPrice = 1000;
 
   // The held catalogue, loading it if none is held; nullptr (and the error line "There is no
   // resources Instance in the Resources") when it cannot be loaded.

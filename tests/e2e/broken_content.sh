@@ -40,6 +40,20 @@ screenshot @DATA/shot.png
 quit'
 
 garbage() { head -c "$2" /dev/urandom >"$1"; }
+png() { # FILE WIDTH HEIGHT grey16|grey8|rgba: a black picture of that size
+  python3 - "$@" <<'EOF'
+import struct, sys, zlib
+path, w, h, kind = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+colour, bits, channels = {"grey16": (0, 16, 1), "grey8": (0, 8, 1), "rgba": (6, 8, 4)}[kind]
+def chunk(tag, data):
+    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+packer, row = zlib.compressobj(1), b"\0" + bytes(w * channels * bits // 8)
+pixels = b"".join(packer.compress(row) for _ in range(h)) + packer.flush()
+with open(path, "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, bits, colour, 0, 0, 0)) +
+            chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+EOF
+}
 replace() { # FILE OLD NEW: the first OLD in FILE becomes NEW (plain text)
   python3 - "$@" <<'EOF'
 import sys
@@ -73,6 +87,16 @@ cases=(
   "texture_garbage_png|textures/world/island_splat.png|garbage textures/world/island_splat.png 3000|level|unknown image type|= \"Envoirnment_a\""
   "heightmap_missing|textures/world/island_height.png|rm textures/world/island_height.png|level|a flat ground at height 0 stands in|= \"Envoirnment_a\""
   "heightmap_garbage_png|textures/world/island_height.png|garbage textures/world/island_height.png 3000|level|a flat ground at height 0 stands in|= \"Envoirnment_a\""
+  "heightmap_fifo|textures/world/island_height.png|rm textures/world/island_height.png && mkfifo textures/world/island_height.png|level|is not a regular file; a flat ground at height 0 stands in|= \"Envoirnment_a\""
+  "heightmap_wrong_size|textures/world/island_height.png|png textures/world/island_height.png 300 300 grey16|level|is 300x300; a flat ground at height 0 stands in|= \"Envoirnment_a\""
+  "heightmap_too_large|textures/world/island_height.png|png textures/world/island_height.png 4097 4097 grey8|level|4097x4097 is beyond the 2049 pixel limit of a heightmap|= \"Envoirnment_a\""
+  "splatmap_too_large|textures/world/island_splat.png|png textures/world/island_splat.png 4097 4097 rgba|level|4097x4097 is beyond the 4096 pixel limit of a splat map|= \"Envoirnment_a\""
+  "heightmap_outside|../../scenes/Boot.json|sed -i 's#\"heightmap\": \"world/island_height.png\"#\"heightmap\": \"../../scenes/Boot.json\"#g' resources/World/Terrain.json|level|the name must stay inside the textures folder; a flat ground|= \"Envoirnment_a\""
+  "splatmap_absolute|/etc/hostname|replace resources/World/Terrain.json '\"splatmap\": \"world/island_splat.png\"' '\"splatmap\": \"/etc/hostname\"'|level|the name must stay inside the textures folder; weights unchanged|= \"Envoirnment_a\""
+  "heightscale_huge|resources/World/Terrain.json|replace resources/World/Terrain.json '\"heightScale\": 1023.984375' '\"heightScale\": 1e38'|level|heightScale: 1e+38 is outside 0 to 10000|= \"MainMenue\""
+  "heightscale_negative|resources/World/Terrain.json|replace resources/World/Terrain.json '\"heightScale\": 1023.984375' '\"heightScale\": -1e6'|level|heightScale: -1e+06 is outside 0 to 10000|= \"MainMenue\""
+  "catalogue_jet_price|resources/RuntimeResources.json|replace resources/RuntimeResources.json '\"jetPrice\": 6000' '\"jetPrice\": -2147483648'|menu|jets[1].jetPrice: -2147483648 is outside 0 to 100000000|= false"
+  "font_fifo|fonts/DejaVuSans.ttf|mkdir -p fonts && mkfifo fonts/DejaVuSans.ttf|menu|is not a regular file|= true"
   "sprite_missing|textures/ui/button.png|rm textures/ui/button.png|menu|No such file|= true"
   "sprite_garbage_png|textures/ui/button.png|garbage textures/ui/button.png 3000|menu|not a picture|= true"
   "shader_missing|shaders/sky.glsl|rm shaders/sky.glsl|picture|no such file; drawing with the magenta placeholder|= \"Story\""

@@ -38,7 +38,7 @@ code=$?
 [ "$second" = "[error] another Skylark is using $data" ] || fail "the second game said: $second"
 [ "$(snapshot)" = "$before" ] || fail "the second game touched the data folder"
 # A window run is refused the same way (its message box finds no display here and is skipped).
-second="$(SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$bin" --data-dir "$data" --script /dev/null 2>&1)"
+second="$(SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$bin" --data-dir "$data" --script - 2>&1 </dev/null)"
 [ $? -ne 0 ] || fail "the second game in a window exited 0"
 [ "$second" = "[error] another Skylark is using $data" ] || fail "the second game in a window said: $second"
 [ "$(snapshot)" = "$before" ] || fail "the second game in a window touched the data folder"

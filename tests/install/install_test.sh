@@ -43,6 +43,6 @@ ls "$XDG_DATA_HOME"/skylark/GameData_* >/dev/null 2>&1 || fail "no save in \$XDG
 
 # The installed content is what the game reads: a broken installed boot scene stops the run, by name.
 echo '{' >"$prefix/share/skylark/content/scenes/Boot.json"
-if out="$("$bin" --headless --script /dev/null 2>&1)"; then fail "ran with a broken installed scene"; fi
+if out="$("$bin" --headless --script - </dev/null 2>&1)"; then fail "ran with a broken installed scene"; fi
 grep -q "$prefix/share/skylark/content/scenes/Boot.json" <<<"$out" || fail "the error names no installed file: $out"
 echo "ok: installed into a temporary prefix and ran from it"

@@ -59,6 +59,14 @@ TEST_F(CatalogueTest, ABrokenCatalogueSaysWhereAndYieldsNone) {
        "$.chapters[0].chapterLevels[0].jetType"},
       {R"({"jest": []})", "unknown key \"jest\""},
       {R"({"rewardList": [{"rewardItems": ["NoSuchItem"]}]})", "Items/NoSuchItem"},
+      // Values of the right type but past any sane amount: the path and the range are named.
+      {R"({"jets": [{"jetName": "A", "jetPrice": -2147483648}]})",
+       "RuntimeResources: $.jets[0].jetPrice: -2147483648 is outside 0 to 100000000"},
+      {R"({"jets": [{"jetName": "A", "adPrice": 5000}]})", "$.jets[0].adPrice: 5000 is outside 0 to 1000"},
+      {R"({"chapters": [{"chapterLevels": [{}, {"earnedCash": 2000000000}]}]})",
+       "$.chapters[0].chapterLevels[1].earnedCash: 2000000000 is outside 0 to 100000000"},
+      {R"({"rewardList": [{"rewardItems": [{"itemID": "cash", "rewardAmount": -10}]}]})",
+       "$.rewardList[0].rewardItems[0].rewardAmount: -10 is outside 0 to 100000000"},
   };
   for (const auto& c : cases) {
     RuntimeResources out;

@@ -189,7 +189,9 @@ std::optional<std::string> ReadWhole(const fs::path& path, std::size_t maxBytes,
     return fail(Errno("cannot open", path), simulatedReadCode);
   }
   // Plain POSIX reads: the save is reloaded after every wallet change, and streams cost twice as much.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO or a device standing at the name is refused below instead of waiting for a
+  // writer that never comes; a regular file reads the same either way.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(Errno("cannot open", path), errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -42,9 +42,10 @@ std::string AppendTo(const std::filesystem::path& path, std::string_view text);
 void SimulateWriteFailure(int code);
 int SimulatedWriteFailure();
 
-// Reads a whole regular file of at most `maxBytes`. On failure returns nullopt and sets `error`, and
-// `code` to the errno value of the open or read that failed (ENOENT: no such file), or to 0 when the
-// file opened but is not one to read (not a regular file, too big).
+// Reads a whole regular file of at most `maxBytes`; a folder, FIFO or device is refused without
+// blocking. On failure returns nullopt and sets `error`, and `code` to the errno value of the open or
+// read that failed (ENOENT: no such file), or to 0 when the file opened but is not one to read (not a
+// regular file, too big).
 std::optional<std::string> ReadWhole(const std::filesystem::path& path, std::size_t maxBytes,
                                      std::string* error = nullptr, int* code = nullptr);
 

@@ -1,9 +1,15 @@
 #include "platform/app/launch_options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/app/console.h"
 #include "platform/app/shown_text.h"
@@ -35,6 +41,12 @@ bool ParseLevel(std::string_view text, LevelChoice& out) {
          ParseCount(text.substr(colon + 1), 1, 999, out.level);
 }
 
+std::string WindowRangeText() {
+  return "expected WIDTHxHEIGHT from " + std::to_string(kMinWindow.first) + "x" +
+         std::to_string(kMinWindow.second) + " to " + std::to_string(kMaxWindow.first) + "x" +
+         std::to_string(kMaxWindow.second);
+}
+
 struct Flag {
   const char* name;
   const char* value;  // nullptr: the flag takes no value
@@ -59,27 +71,26 @@ const std::vector<Flag>& Flags() {
        [](LaunchOptions& o, std::string_view v) {
          return ParseWhole(v, o.seed) ? std::string() : std::string("expected a whole number from 0");
        }},
-      {"--frame-dt", "S", "seconds per frame of a headless run (default 1/60)",
+      {"--frame-dt", "S", "seconds per frame of a headless run (default 1/60, from 1/1000 to 1/10)",
        [](LaunchOptions& o, std::string_view v) {
          double s = 0;
          const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
-         if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(s) || s <= 0 || s > 0.25)
-           return std::string("expected seconds above 0, at most 0.25");
-         o.frameSeconds = static_cast<float>(s);
-         return std::string();
+         if (ec != std::errc() || end != v.data() + v.size()) s = -1;
+         return FrameSecondsFault(s, o.frameSeconds);
        }},
       {"--script", "FILE|-", "console commands to run, one a line (- reads standard input)",
        [](LaunchOptions& o, std::string_view v) {
          o.script = std::string(v);
          return std::string();
        }},
-      {"--window", "WxH", "window size in pixels, for example 1280x720",
+      {"--window", "WxH", "window size in pixels, for example 1280x720 (160x120 to 7680x4320)",
        [](LaunchOptions& o, std::string_view v) {
          const auto x = v.find('x');
          int w = 0, h = 0;
-         if (x == std::string_view::npos || !ParseCount(v.substr(0, x), 1, 16384, w) ||
-             !ParseCount(v.substr(x + 1), 1, 16384, h))
-           return std::string("expected WIDTHxHEIGHT, each from 1 to 16384");
+         if (x == std::string_view::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h))
+           return WindowRangeText();
+         if (w < kMinWindow.first || h < kMinWindow.second || w > kMaxWindow.first || h > kMaxWindow.second)
+           return WindowRangeText();
          o.window = std::make_pair(w, h);
          return std::string();
        }},
@@ -172,6 +183,21 @@ std::string Shown(std::string_view arg) {
   return ShownText(arg, 60);
 }
 
+// What is wrong with a path a flag names, before the game touches any file: empty when it will do.
+std::string PathFault(const char* flag, const std::filesystem::path& path, bool wantFolder) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  const std::string shown = std::string(flag) + " " + Shown(path.string());
+  if (!std::filesystem::exists(status)) return shown + ": no such " + (wantFolder ? "folder" : "file");
+  if (wantFolder) return std::filesystem::is_directory(status) ? std::string() : shown + ": not a folder";
+  if (!std::filesystem::is_regular_file(status)) return shown + ": not a regular file";
+  // Non-blocking, as a FIFO swapped in after the check must not hang the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return shown + ": cannot be read (" + std::strerror(errno) + ")";
+  ::close(fd);
+  return {};
+}
+
 }  // namespace
 
 const LaunchOptions& LaunchOptions::Current() {
@@ -239,6 +265,36 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     r.error = "--replay starts where the recording did: it takes no --level, --scene or --autoplay";
   if (o.level && !o.startScene.empty()) r.error = "--level and --scene both choose where to start";
   return r;
+}
+
+std::string FrameSecondsFault(double seconds, float& out) {
+  if (!(seconds >= kMinFrameSeconds && seconds <= kMaxFrameSeconds))
+    return "expected seconds from 1/1000 to 1/10 (0.001 to 0.1)";
+  out = static_cast<float>(seconds);
+  return {};
+}
+
+std::string CheckLaunchFiles(const LaunchOptions& o) {
+  if (o.script && *o.script != "-")
+    if (std::string fault = PathFault("--script", *o.script, false); !fault.empty()) return fault;
+  if (o.replay)
+    if (std::string fault = PathFault("--replay", *o.replay, false); !fault.empty()) return fault;
+  if (o.record) {
+    // Written from the start: a FIFO there would block the first write until someone reads it.
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(*o.record, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+      return "--record " + Shown(o.record->string()) + ": not a regular file";
+  }
+  if (o.contentDir)
+    if (std::string fault = PathFault("--content", *o.contentDir, true); !fault.empty()) return fault;
+  if (o.dataDir) {
+    // A data folder that does not exist yet is made on the first save; anything else must be a folder.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(*o.dataDir, ec)))
+      if (std::string fault = PathFault("--data-dir", *o.dataDir, true); !fault.empty()) return fault;
+  }
+  return {};
 }
 
 std::vector<OptionHelp> Options() {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::app {
@@ -52,8 +53,23 @@ struct ParseResult {
   bool Ok() const { return error.empty(); }
 };
 
+// The ranges the command line accepts: past them a `wait` never ends, or the window alone takes gigabytes.
+inline constexpr double kMinFrameSeconds = 1.0 / 1000;
+inline constexpr double kMaxFrameSeconds = 1.0 / 10;
+inline constexpr std::pair<int, int> kMinWindow{160, 120};
+inline constexpr std::pair<int, int> kMaxWindow{7680, 4320};
+
 // Parses the arguments after the program name.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// Stores `seconds` as a frame time in `out`, or says (without storing) that it is out of range.
+std::string FrameSecondsFault(double seconds, float& out);
+
+// Checks the files and folders the options name, before anything is read or written: the script is
+// "-" or a readable regular file, the replay a readable regular file, the recording a regular file or
+// not there yet, the content folder a folder, the data folder a folder or not there yet. Empty when
+// they will do, else one line naming the flag.
+std::string CheckLaunchFiles(const LaunchOptions& o);
 
 // The --help text: every flag and every console command.
 std::string HelpText();

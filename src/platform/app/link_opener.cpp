@@ -85,23 +85,37 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-bool IsOpenableUrl(std::string_view url) {
-  if (url.empty() || url.size() > kMaxUrlLength) return false;
+std::string UrlFault(std::string_view url) {
+  if (url.empty()) return "the address is empty";
+  if (url.size() > kMaxUrlLength)
+    return "the address is " + std::to_string(url.size()) + " bytes long, more than the " +
+           std::to_string(kMaxUrlLength) + " allowed";
   std::size_t rest = 0;
   if (StartsWithNoCase(url, "https://"))
     rest = 8;
   else if (StartsWithNoCase(url, "http://"))
     rest = 7;
   else
-    return false;
+    return "only http and https addresses are opened";
   // A host must follow: "https://" alone or "https:///path" names nothing.
-  if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') return false;
-  for (const char ch : url) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>')
-      return false;
+  if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#')
+    return "no host follows " + std::string(url.substr(0, rest));
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    const auto c = static_cast<unsigned char>(url[i]);
+    const char* what = c == ' '                ? "a blank"
+                       : c < 0x20 || c == 0x7f ? "a control character"
+                       : c == '"' || c == '\'' ? "a quote"
+                       : c == '`'              ? "a backquote"
+                       : c == '\\'             ? "a backslash"
+                       : c == '<' || c == '>'  ? "an angle bracket"
+                                               : nullptr;
+    if (what) return std::string("the address holds ") + what + " at byte " + std::to_string(i);
   }
-  return true;
+  return {};
+}
+
+bool IsOpenableUrl(std::string_view url) {
+  return UrlFault(url).empty();
 }
 
 namespace {
@@ -117,8 +131,8 @@ std::string Printable(std::string_view text) {
 }  // namespace
 
 LinkOutcome OpenUrl(std::string_view url) {
-  if (!IsOpenableUrl(url)) {
-    log::Error("refusing to open link \"" + Printable(url) + "\": only http and https addresses are opened");
+  if (const std::string fault = UrlFault(url); !fault.empty()) {
+    log::Error("refusing to open link \"" + Printable(url) + "\": " + fault);
     return LinkOutcome::Refused;
   }
   const std::string address(url);

@@ -14,6 +14,8 @@ namespace platform::app {
 // at most kMaxUrlLength bytes long.
 bool IsOpenableUrl(std::string_view url);
 inline constexpr std::size_t kMaxUrlLength = 2048;
+// Why IsOpenableUrl refuses `url` ("the address holds a backquote at byte 20"), or empty.
+std::string UrlFault(std::string_view url);
 
 // What became of a link at once: handed to the browser launcher, refused (not an http(s) address), or
 // no launcher could be started (on Linux: no xdg-open).

@@ -6,18 +6,22 @@
 #include "platform/core/log.h"
 
 namespace platform::app {
-namespace {
 
-// Reads one line without ever holding more than the console accepts: the rest of a longer line is
-// skipped and `tooLong` set. False at the end of the input.
-bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+bool Runner::ReadLine(std::istream& in, std::string& line, bool& tooLong) {
   line.clear();
   tooLong = false;
   std::streambuf* buf = in.rdbuf();
   if (!buf) return false;
   bool any = false;
   for (;;) {
-    const int c = buf->sbumpc();
+    int c = 0;
+    try {
+      c = buf->sbumpc();
+    } catch (const std::exception& e) {  // a read error of the file under the stream
+      log::Error(std::string("reading the script failed: ") + e.what());
+      in.setstate(std::ios::badbit);
+      return false;
+    }
     if (c == std::char_traits<char>::eof()) {
       in.setstate(std::ios::eofbit);
       return any;
@@ -32,8 +36,6 @@ bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
-
-}  // namespace
 
 Runner::Runner(World& world, Console& console, float frameSeconds)
     : world_(world), console_(console), frameSeconds_(frameSeconds) {}

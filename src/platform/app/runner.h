@@ -32,6 +32,10 @@ class Runner {
 
   std::uint64_t FramesRun() const { return frames_; }
 
+  // Reads one line without ever holding more than the console accepts: the rest of a longer line is
+  // skipped and `tooLong` set. False at the end of the input, or on a read error (one error line).
+  static bool ReadLine(std::istream& in, std::string& line, bool& tooLong);
+
   // Frames a `wait` of `seconds` runs: the nearest whole number, at least one for a positive wait.
   static std::uint64_t FramesFor(double seconds, float frameSeconds);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,6 +23,23 @@ namespace platform {
 //   };
 template <class E>
 struct EnumNames;
+
+// Empty when `value` lies in lo..hi (NaN never does), else "VALUE is outside LO to HI".
+template <class T>
+std::string RangeFault(T value, T lo, T hi) {
+  if (value >= lo && value <= hi) return {};
+  auto text = [](T v) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (std::isnan(v)) return std::string("not a number");
+      char buf[64];
+      const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // shortest: 0.01f is "0.01"
+      return std::string(buf, end);
+    } else {
+      return std::to_string(v);
+    }
+  };
+  return text(value) + " is outside " + text(lo) + " to " + text(hi);
+}
 
 // Path of an object for display: "Root/Child", or "Root/Child:Type" for a component.
 std::string DisplayPath(const Object* object);
@@ -255,6 +273,22 @@ class TypeBuilder {
     if constexpr (HasReach<F>::value)
       f.reach = [member](const Component& c) { return Codec<F>::Reach(static_cast<const C&>(c).*member); };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A number field that scene data and the console may only set within lo..hi: a value outside is
+  // refused with the range, and the field keeps what it had.
+  template <class F, class M>
+  TypeBuilder& Field(std::string name, F M::*member, F lo, F hi) {
+    static_assert(std::is_arithmetic_v<F> && !std::is_same_v<F, bool>);
+    Field(std::move(name), member);
+    info_.fields.back().set = [member, lo, hi](Component& c, const Json& j, const ReferenceResolver& r) {
+      F value{};
+      if (std::string err = Codec<F>::FromJson(j, value, r); !err.empty()) return err;
+      if (std::string err = RangeFault(value, lo, hi); !err.empty()) return err;
+      static_cast<C&>(c).*member = value;
+      return std::string();
+    };
     return *this;
   }
 

@@ -27,6 +27,19 @@ class JsonFields {
       Fail(path_ + "." + key + ": " + err);
     return *this;
   }
+  // As Get, for a number that must lie in lo..hi: one outside is an error naming the range, and `out`
+  // keeps its value.
+  template <class T>
+  JsonFields& GetInRange(const char* key, T& out, T lo, T hi) {
+    T value = out;
+    Get(key, value);
+    if (!ok_) return *this;
+    if (std::string err = RangeFault(value, lo, hi); !err.empty())
+      Fail(path_ + "." + key + ": " + err);
+    else
+      out = value;
+    return *this;
+  }
   // A nested value read by `read(json, path, error)`.
   template <class Fn>
   JsonFields& With(const char* key, Fn read) {

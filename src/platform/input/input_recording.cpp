@@ -1,10 +1,12 @@
 #include "platform/input/input_recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 
 namespace platform::input {
@@ -16,6 +18,7 @@ constexpr const char* kFormat = "skylark-input";
 constexpr int kVersion = 1;
 constexpr std::size_t kMaxEventsPerFrame = 4096;
 constexpr std::size_t kMaxLineLength = 1 << 20;
+constexpr std::size_t kMaxRecordingBytes = std::size_t{256} << 20;
 
 // Appends printf-style text to a fixed buffer; false once it is full.
 struct LineBuffer {
@@ -271,12 +274,16 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
     if (error) *error = file.string() + ":" + std::to_string(line) + ": " + what;
     return std::nullopt;
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(0, "cannot read the recording");
+  std::string why;
+  const auto bytes = files::ReadWhole(file, kMaxRecordingBytes, &why);
+  if (!bytes) return fail(0, "cannot read the recording (" + why + ")");
   Recording r;
   std::string text;
   std::size_t lineNumber = 0;
-  while (std::getline(in, text)) {
+  for (std::size_t at = 0; at < bytes->size();) {
+    const std::size_t end = std::min(bytes->find('\n', at), bytes->size());
+    text.assign(*bytes, at, end - at);
+    at = end + 1;
     ++lineNumber;
     if (text.size() > kMaxLineLength) return fail(lineNumber, "line too long");
     if (text.empty()) continue;

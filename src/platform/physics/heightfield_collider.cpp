@@ -4,10 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include <stb_image.h>
-
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/data/content_image.h"
 #include "platform/data/reflection.h"
 #include "platform/data/scene_loader.h"
 
@@ -46,23 +45,24 @@ bool DrawnTerrainReports(const SceneObject& owner, const Component& self, const 
 void HeightfieldCollider::OnEnable() {
   if (!heightmap.empty() && heightmap != loadedHeightmap_) {
     loadedHeightmap_ = heightmap;
-    const std::filesystem::path file = ContentDirectory() / "textures" / heightmap;
+    namespace images = content_images;
     std::string fault;
-    bool fileFault = true;  // the picture itself, which a drawn terrain reading it reports as well
-    int w = 0, h = 0, n = 0;
-    if (stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1)) {
-      if (w >= 2 && h >= 2 && std::isfinite(heightScale)) {
-        std::vector<float> grid(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    // The picture's own faults (name, file, size, shape) are the ones a drawn terrain reading the same
+    // file reports as well; it refuses exactly the files refused here, so both stand in flat ground.
+    bool fileFault = true;
+    const auto file = images::TextureFile(heightmap, &fault);
+    images::Picture picture;
+    if (file && images::Load(*file, images::Kind::Heightmap, images::Format::Grey16, picture, &fault) &&
+        (fault = images::HeightmapShapeFault(picture.width, picture.height)).empty()) {
+      if (std::isfinite(heightScale) && heightScale >= 0.0f) {
+        std::vector<float> grid(picture.grey16.size());
         for (std::size_t i = 0; i < grid.size(); ++i)
-          grid[i] = static_cast<float>(px[i]) / 65535.0f * heightScale;
-        SetHeights(w, h, cellSize, std::move(grid));
+          grid[i] = static_cast<float>(picture.grey16[i]) / 65535.0f * heightScale;
+        SetHeights(picture.width, picture.height, cellSize, std::move(grid));
       } else {
-        fileFault = w < 2 || h < 2;
-        fault = fileFault ? "needs at least 2x2 pixels" : "heightScale must be finite";
+        fileFault = false;
+        fault = "heightScale must be finite and not below 0";
       }
-      stbi_image_free(px);
-    } else {
-      fault = std::filesystem::exists(file) ? stbi_failure_reason() : "no such file";
     }
     if (!fault.empty()) {
       // A flat ground at world height 0 (as near as the grid's origin allows) in place of the
@@ -74,8 +74,8 @@ void HeightfieldCollider::OnEnable() {
                  std::vector<float>(static_cast<std::size_t>(kFlatSamples) * kFlatSamples,
                                     std::isfinite(flat) ? flat : 0.0f));
       if (!fileFault || !DrawnTerrainReports(Owner(), *this, heightmap))
-        log::Error("heightfield " + file.string() + " on " + Owner().Name() + ": " + fault +
-                   "; a flat ground at height 0 stands in");
+        log::Error("heightfield " + (file ? file->string() : heightmap) + " on " + Owner().Name() + ": " +
+                   fault + "; a flat ground at height 0 stands in");
     }
   }
   Collider::OnEnable();

@@ -12,13 +12,19 @@ namespace platform::physics {
 // the object's y scale). It never joins a Rigidbody.
 class HeightfieldCollider : public Collider {
  public:
+  // What scene data may set: past these a grid is no ground anyone flies over.
+  static constexpr float kMinCellSize = 0.01f;        // metres
+  static constexpr float kMaxCellSize = 1000.0f;      // metres
+  static constexpr float kMaxHeightScale = 10000.0f;  // metres
+
   int samplesX = 0;            // samples along x (at least 2)
   int samplesZ = 0;            // samples along z (at least 2)
   float cellSize = 1.0f;       // metres between neighbouring samples
   std::vector<float> heights;  // metres, row-major: heights[z * samplesX + x]
   // A square grey PNG below content/textures to read the grid from when enabled (rows along z), so
-  // the collider and the drawn terrain share one file; empty: `heights` as given. A file missing or
-  // not a usable picture gives one error line and a flat grid at world height 0 in its place.
+  // the collider and the drawn terrain share one file; empty: `heights` as given. A file the drawn
+  // terrain would refuse (missing, not a picture, not 2^n+1 square, too large) gives one error line and
+  // a flat grid at world height 0 in its place, as the drawn terrain stands in flat ground.
   std::string heightmap;
   float heightScale = 1.0f;  // metres a white heightmap pixel stands above a black one
 

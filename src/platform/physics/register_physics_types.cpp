@@ -49,10 +49,11 @@ void RegisterPhysicsTypes() {
   RegisterType<HeightfieldCollider, Collider>("HeightfieldCollider")
       .Field("samplesX", &HeightfieldCollider::samplesX)
       .Field("samplesZ", &HeightfieldCollider::samplesZ)
-      .Field("cellSize", &HeightfieldCollider::cellSize)
+      .Field("cellSize", &HeightfieldCollider::cellSize, HeightfieldCollider::kMinCellSize,
+             HeightfieldCollider::kMaxCellSize)
       .Field("heights", &HeightfieldCollider::heights)
       .Field("heightmap", &HeightfieldCollider::heightmap)
-      .Field("heightScale", &HeightfieldCollider::heightScale);
+      .Field("heightScale", &HeightfieldCollider::heightScale, 0.0f, HeightfieldCollider::kMaxHeightScale);
   RegisterType<WheelCollider, Collider>("WheelCollider")
       .Field("center", &WheelCollider::center)
       .Field("radius", &WheelCollider::radius)

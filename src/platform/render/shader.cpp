@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
 
+#include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/gpu.h"
 
@@ -41,11 +42,9 @@ std::filesystem::path ShaderDir() {
 }
 
 bool ReadText(const std::filesystem::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+  auto text = files::ReadWhole(p, std::size_t{4} << 20);
+  if (!text) return false;
+  out = std::move(*text);
   return true;
 }
 
@@ -86,6 +85,7 @@ bool Preprocess(const std::string& source, std::string& out, int& passes, std::v
       const auto a = v.find('"'), b = v.rfind('"');
       std::string body;
       if (a == std::string_view::npos || b <= a ||
+          !resources::IsSafeContentName(v.substr(a + 1, b - a - 1)) ||
           !ReadText(ShaderDir() / std::string(v.substr(a + 1, b - a - 1)), body)) {
         *error = "cannot include " + std::string(v.substr(8));
         return false;
@@ -265,7 +265,11 @@ Shader* Shader::Find(std::string_view name) {
   const std::filesystem::path path = ShaderDir() / (key + ".glsl");
   std::string source;
   std::unique_ptr<Shader> s;
-  if (!ReadText(path, source)) {
+  if (!resources::IsSafeContentName(key)) {
+    log::Error("shader " + path.string() +
+               ": the name must stay inside the shaders folder; drawing with the magenta placeholder");
+    s = Placeholder(key, path.string());
+  } else if (!ReadText(path, source)) {
     log::Error("shader " + path.string() + ": no such file; drawing with the magenta placeholder");
     s = Placeholder(key, path.string());
   } else {

@@ -5,11 +5,10 @@
 #include <cstring>
 #include <optional>
 
-#include <stb_image.h>
-
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "platform/data/content_image.h"
 #include "platform/data/scene_loader.h"
 
 namespace platform::render {
@@ -73,59 +72,68 @@ bool Terrain::SetHeights(int resolution, std::vector<float> heights) {
   return true;
 }
 
-bool Terrain::LoadHeightmap(const std::filesystem::path& file, bool flatOnFault) {
-  const auto refuse = [&](const std::string& fault) {
-    log::Error("terrain heightmap " + file.string() + ": " + fault +
-               (flatOnFault ? "; a flat ground at height 0 stands in" : "; heights unchanged"));
-    if (flatOnFault) {
-      // Flyable and in step with the physics ground, which goes flat at world height 0 as well.
-      constexpr int kFlat = 33;
-      const float y = Owner().GetTransform().Position().y;
-      const float h = size.y > 0.0f && std::isfinite(y) ? std::clamp(-y / size.y, 0.0f, 1.0f) : 0.0f;
-      SetHeights(kFlat, std::vector<float>(static_cast<std::size_t>(kFlat) * kFlat, h));
-    }
-    return false;
-  };
-  int w = 0, h = 0, n = 0;
-  stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &n, 1);
-  if (!px) return refuse(std::filesystem::exists(file) ? stbi_failure_reason() : "no such file");
-  if (w != h || !ValidResolution(w)) {
-    stbi_image_free(px);
-    return refuse("must be square with 2^n+1 pixels a side, is " + std::to_string(w) + "x" +
-                  std::to_string(h));
+bool Terrain::RefuseHeightmap(const std::string& file, const std::string& fault, bool flatOnFault) {
+  log::Error("terrain heightmap " + file + ": " + fault +
+             (flatOnFault ? "; a flat ground at height 0 stands in" : "; heights unchanged"));
+  if (flatOnFault) {
+    // Flyable and in step with the physics ground, which goes flat at world height 0 as well.
+    constexpr int kFlat = 33;
+    const float y = Owner().GetTransform().Position().y;
+    const float h = size.y > 0.0f && std::isfinite(y) ? std::clamp(-y / size.y, 0.0f, 1.0f) : 0.0f;
+    SetHeights(kFlat, std::vector<float>(static_cast<std::size_t>(kFlat) * kFlat, h));
   }
-  std::vector<float> heights(static_cast<std::size_t>(w) * h);
+  return false;
+}
+
+bool Terrain::LoadHeightmap(const std::filesystem::path& file, bool flatOnFault) {
+  namespace images = content_images;
+  images::Picture picture;
+  std::string fault;
+  if (!images::Load(file, images::Kind::Heightmap, images::Format::Grey16, picture, &fault))
+    return RefuseHeightmap(file.string(), fault, flatOnFault);
+  if (fault = images::HeightmapShapeFault(picture.width, picture.height); !fault.empty())
+    return RefuseHeightmap(file.string(), fault, flatOnFault);
+  std::vector<float> heights(picture.grey16.size());
   for (std::size_t i = 0; i < heights.size(); ++i)
-    heights[i] = static_cast<float>(px[i]) / 65535.0f;
-  stbi_image_free(px);
-  return SetHeights(w, std::move(heights));
+    heights[i] = static_cast<float>(picture.grey16[i]) / 65535.0f;
+  return SetHeights(picture.width, std::move(heights));
 }
 
 bool Terrain::LoadSplatmap(const std::filesystem::path& file) {
-  int w = 0, h = 0, n = 0;
-  stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-  if (!px) {
-    log::Error("terrain splat map " + file.string() + ": " +
-               (std::filesystem::exists(file) ? stbi_failure_reason() : "no such file") +
-               "; weights unchanged");
+  namespace images = content_images;
+  images::Picture picture;
+  std::string fault;
+  if (!images::Load(file, images::Kind::SplatMap, images::Format::Rgba8, picture, &fault)) {
+    log::Error("terrain splat map " + file.string() + ": " + fault + "; weights unchanged");
     return false;
   }
-  std::vector<glm::u8vec4> weights(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  std::memcpy(weights.data(), px, weights.size() * 4);
-  stbi_image_free(px);
-  SetSplat(w, h, std::move(weights));
+  std::vector<glm::u8vec4> weights(static_cast<std::size_t>(picture.width) *
+                                   static_cast<std::size_t>(picture.height));
+  std::memcpy(weights.data(), picture.rgba.data(), weights.size() * 4);
+  SetSplat(picture.width, picture.height, std::move(weights));
   return true;
 }
 
 void Terrain::OnEnable() {
   // Loaded once per file name, so switching the object off and on again costs nothing.
+  std::string fault;
   if (heightmap != loadedHeightmap_) {
     loadedHeightmap_ = heightmap;
-    if (!heightmap.empty()) LoadHeightmap(ContentDirectory() / "textures" / heightmap, true);
+    if (!heightmap.empty()) {
+      if (const auto file = content_images::TextureFile(heightmap, &fault))
+        LoadHeightmap(*file, true);
+      else
+        RefuseHeightmap(heightmap, fault, true);
+    }
   }
   if (splatmap != loadedSplatmap_) {
     loadedSplatmap_ = splatmap;
-    if (!splatmap.empty()) LoadSplatmap(ContentDirectory() / "textures" / splatmap);
+    if (!splatmap.empty()) {
+      if (const auto file = content_images::TextureFile(splatmap, &fault))
+        LoadSplatmap(*file);
+      else
+        log::Error("terrain splat map " + splatmap + ": " + fault + "; weights unchanged");
+    }
   }
   RenderRegistry<Terrain>::Add(this);
 }

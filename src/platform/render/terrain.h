@@ -78,7 +78,8 @@ class Terrain : public Component {
   // Heights as resolution x resolution samples in 0..1 (of size.y), rows along z. Resolution must
   // be 2^n + 1 of at least 3; anything else is refused with an error line.
   bool SetHeights(int resolution, std::vector<float> heights);
-  // Reads a square 16-bit (or 8-bit) grey PNG of 2^n + 1 pixels a side. On a bad file: one error line
+  // Reads a square 16-bit (or 8-bit) grey PNG of 2^n + 1 pixels a side, at most the heightmap limit of
+  // content_images. On a bad file: one error line
   // naming it, and the terrain stays as it was, or with `flatOnFault` turns flat at world height 0
   // (as near as its corner allows), the stand-in scene data gets.
   bool LoadHeightmap(const std::filesystem::path& file, bool flatOnFault = false);
@@ -146,6 +147,8 @@ class Terrain : public Component {
   glm::vec2 GridAt(float x, float z) const;
   void Rebuild() const;
   void GenerateSplat() const;
+  // One error line for a heightmap that cannot be used; with `flatOnFault` the flat stand-in ground.
+  bool RefuseHeightmap(const std::string& file, const std::string& fault, bool flatOnFault);
 
   std::string loadedHeightmap_, loadedSplatmap_;
   int resolution_ = 0;

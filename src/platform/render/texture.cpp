@@ -5,9 +5,9 @@
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include "platform/core/log.h"
+#include "platform/data/content_image.h"
 #include "platform/data/scene_loader.h"
 #include "platform/render/gpu.h"
 
@@ -138,16 +138,20 @@ void Texture::Update(int width, int height, const std::uint8_t* pixels) {
 std::shared_ptr<Texture> Texture::Load(std::string_view name) {
   std::string key(name);
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  std::filesystem::path path = ContentDirectory() / "textures" / key;
-  if (!path.has_extension()) path += ".png";
-  int w = 0, h = 0, n = 0;
+  namespace images = content_images;
+  std::string why;
+  images::Picture picture;
+  std::string shown = (ContentDirectory() / "textures" / key).string();
+  if (auto path = images::TextureFile(key, &why)) {
+    if (!path->has_extension()) *path += ".png";
+    shown = path->string();
+    images::Load(*path, images::Kind::Texture, images::Format::Rgba8, picture, &why);
+  }
   std::shared_ptr<Texture> tex;
-  if (stbi_uc* px = stbi_load(path.string().c_str(), &w, &h, &n, 4)) {
-    tex = FromPixels(key, w, h, 4, px, Wrap::Repeat, true);
-    stbi_image_free(px);
+  if (picture.width > 0) {
+    tex = FromPixels(key, picture.width, picture.height, 4, picture.rgba.data(), Wrap::Repeat, true);
   } else {
-    const char* why = std::filesystem::exists(path) ? stbi_failure_reason() : "no such file";
-    log::Error("texture " + path.string() + ": " + (why ? why : "unreadable") + "; using a checker");
+    log::Error("texture " + shown + ": " + why + "; using a checker");
     tex = Checker(key);
   }
   Cache()[key] = tex;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/image_registry.h"
@@ -43,6 +44,8 @@ Fonts& Store() {
   static Fonts fonts;
   return fonts;
 }
+
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 
 bool SafeName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
@@ -176,9 +179,20 @@ Font* Font::Open(std::string_view name, std::string* error) {
                                           std::filesystem::path(kSystemFontDir) / file};
   for (const auto& path : places) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    if (!std::filesystem::exists(path, ec)) continue;
+    // Read through the checked reader (a FIFO or a device there is refused, not waited on); FreeType
+    // then reads the face from memory the font keeps.
+    std::string why;
+    auto bytes = files::ReadWhole(path, kMaxFontBytes, &why);
+    if (!bytes) {
+      *error = why;
+      return nullptr;
+    }
+    auto kept = std::make_unique<const std::string>(std::move(*bytes));
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0 || !face) {
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(kept->data()),
+                           static_cast<FT_Long>(kept->size()), 0, &face) != 0 ||
+        !face) {
       *error = path.string() + " is not a font FreeType can read";
       return nullptr;
     }
@@ -188,7 +202,7 @@ Font* Font::Open(std::string_view name, std::string* error) {
       return nullptr;
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    return new Font(std::string(name), face);
+    return new Font(std::string(name), face, std::move(kept));
   }
   *error = "no " + places[0].string() + " nor " + places[1].string() + " (Debian package fonts-dejavu-core)";
   return nullptr;

@@ -93,10 +93,12 @@ class Font {
   FontAtlas& AtlasFor(int pixelSize);
 
  private:
-  Font(std::string name, FT_FaceRec_* face) : name_(std::move(name)), face_(face) {}
+  Font(std::string name, FT_FaceRec_* face, std::unique_ptr<const std::string> file)
+      : name_(std::move(name)), file_(std::move(file)), face_(face) {}
   static Font* Open(std::string_view name, std::string* error);
 
   std::string name_;
+  std::unique_ptr<const std::string> file_;  // the font file's bytes, which the face reads from
   FT_FaceRec_* face_;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/data/content_image.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
 #include "platform/ui/image_registry.h"
@@ -35,7 +36,7 @@
 namespace platform::ui {
 namespace {
 
-constexpr int kMaxSide = 8192;
+const int kMaxSide = content_images::MaxSide(content_images::Kind::Sprite);
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 struct Entry {

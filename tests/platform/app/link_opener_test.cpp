@@ -83,3 +83,42 @@ TEST_F(LinkOpenerTest, AnOpenerThatFindsNoBrowserIsReportedOnceWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each refused address says why it was refused, in one line, and nothing is started.
+TEST(LinkRefusalTest, ARefusedLinkGivesItsOwnReason) {
+  const std::string longUrl = "https://example.com/" + std::string(3000, 'a');
+  const struct {
+    std::string url;
+    const char* reason;
+  } cases[] = {
+      {"ftp://example.com/", "only http and https addresses are opened"},
+      {"", "the address is empty"},
+      {longUrl, "the address is 3020 bytes long, more than the 2048 allowed"},
+      {"https:///path", "no host follows https://"},
+      {"https://example.com/`id`", "the address holds a backquote at byte 20"},
+      {"https://example.com/a b", "the address holds a blank at byte 21"},
+      {"https://example.com/\"x", "the address holds a quote at byte 20"},
+      {"https://example.com/\\x", "the address holds a backslash at byte 20"},
+      {"https://example.com/<x>", "the address holds an angle bracket at byte 20"},
+      {"https://example.com/\nx", "the address holds a control character at byte 20"},
+  };
+  int started = 0;
+  platform::app::SetLinkLauncher([&](const std::string&) { return ++started > 0; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url.substr(0, 60));
+    platform::log::Capture capture;
+    EXPECT_EQ(platform::app::OpenUrl(c.url), LinkOutcome::Refused);
+    ASSERT_EQ(capture.Count(Level::Error), 1);
+    const std::string& line = capture.Lines()[0].text;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    if (std::string_view(c.reason) != "only http and https addresses are opened") {
+      EXPECT_EQ(line.find("only http and https"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(started, 0);
+  platform::app::SetLinkLauncher({});
+}
+
+}  // namespace

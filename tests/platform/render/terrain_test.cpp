@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/log.h"
@@ -51,6 +53,9 @@ TEST_F(TerrainTest, BadHeightDataIsRefusedWithOneLineAndTheOldHeightsKept) {
   std::filesystem::create_directories(dir);
   const std::uint8_t fourByFour[16] = {};
   stbi_write_png((dir / "even.png").string().c_str(), 4, 4, 1, fourByFour, 4);
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);  // would block a plain open for ever
+  const std::vector<std::uint8_t> wide(4097u * 4097u, 0);
+  stbi_write_png((dir / "wide.png").string().c_str(), 4097, 4097, 1, wide.data(), 4097);
   struct Case {
     std::function<bool()> load;
     std::string mentions;
@@ -59,6 +64,10 @@ TEST_F(TerrainTest, BadHeightDataIsRefusedWithOneLineAndTheOldHeightsKept) {
       {[&] { return terrain->SetHeights(3, std::vector<float>(8)); }, "8 samples"},
       {[&] { return terrain->LoadHeightmap(dir / "missing.png"); }, "missing.png"},
       {[&] { return terrain->LoadHeightmap(dir / "even.png"); }, "4x4"},
+      {[&] { return terrain->LoadHeightmap(dir / "fifo.png"); }, "fifo.png is not a regular file"},
+      {[&] { return terrain->LoadHeightmap(dir / "wide.png"); },
+       "beyond the 2049 pixel limit of a heightmap"},
+      {[&] { return terrain->LoadSplatmap(dir / "wide.png"); }, "4097x4097 is beyond the 4096 pixel limit"},
   };
   for (const Case& c : cases) {
     log::Capture capture;
