@@ -275,6 +275,12 @@ int Play(const LaunchOptions& given) {
     std::string error;
     window = render::Window::Create(wo, &error);
     if (!window) platform::log::Info("cannot open a window (" + error + "); running headless");
+    if (window && window->NoDisplay()) {
+      platform::log::Error(
+          "no display to open a window on (run with --headless, or set SDL_VIDEODRIVER=offscreen for an "
+          "invisible window)");
+      return 1;
+    }
   }
   const bool windowed = window != nullptr;
   // A headless run that takes pictures draws them offscreen, only when asked; without GL it keeps the

@@ -3,12 +3,16 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME skylark)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-player 3D arcade flight game")
+# Wrapped by hand: dpkg shows the long description as it stands, one line a line.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pick a chapter, a level and a jet, and fly the mission: rings, races, stars, balloons, water drops over fires and landings, often against a countdown.")
+    "Pick a chapter, a level and a jet, and fly the mission: rings, races, stars,\nballoons, water drops over fires and landings, often against a countdown.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebGamesDir.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skylark developers <skylark@localhost>")
+# A placeholder address that cannot be delivered to: whoever publishes the package sets theirs.
+set(SKYLARK_DEB_MAINTAINER "Skylark developers <skylark@skylark.invalid>" CACHE STRING "Maintainer of the .deb")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SKYLARK_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 

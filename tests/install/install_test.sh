@@ -12,11 +12,14 @@ fail() {
   exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Stripped, as ./dev install does it: the stripped binary is the one that must run.
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 for f in bin/skylark share/skylark/content/scenes/Boot.json share/skylark/content/shaders \
-  share/skylark/sounds/MM.wav share/applications/skylark.desktop share/man/man6/skylark.6; do
+  share/skylark/sounds/MM.wav share/applications/skylark.desktop share/man/man6/skylark.6.gz \
+  share/doc/skylark/copyright; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
+if readelf -S "$prefix/bin/skylark" | grep -q '\.debug_info'; then fail "bin/skylark is not stripped"; fi
 for size in 16 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/skylark.png"
   [ -s "$png" ] || fail "missing the ${size}px icon"
@@ -31,8 +34,9 @@ bin="$prefix/bin/skylark"
 # Read whole first: grep -q leaving early would break the game's pipe and fail the pipeline.
 help="$("$bin" --help)"
 grep -q -- '--headless' <<<"$help" || fail "--help lists no --headless"
+manual="$(gzip -dc "$prefix/share/man/man6/skylark.6.gz")" || fail "the manual page is no gzip file"
 for word in --headless --data-dir wait click screenshot; do
-  grep -q -- "$(printf '%s' "$word" | sed 's/-/\\\\-/g')" "$prefix/share/man/man6/skylark.6" ||
+  grep -q -- "$(printf '%s' "$word" | sed 's/-/\\\\-/g')" <<<"$manual" ||
     fail "the manual lacks $word"
 done
 

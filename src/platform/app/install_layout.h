@@ -4,7 +4,8 @@
 #include <optional>
 
 // Where an installed game finds its read-only files: beside the executable, as `cmake --install` and
-// the .deb lay them out (PREFIX/bin/skylark, PREFIX/share/skylark/content).
+// the .deb lay them out (PREFIX/bin/skylark, or /usr/games/skylark in the .deb;
+// PREFIX/share/skylark/content).
 namespace platform::app {
 
 // PREFIX/share/skylark for the running executable, when it holds a content folder; nullopt for a run

@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -39,6 +41,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment variable counts too
+  w->noDisplay_ = !options.offscreen && driver && std::strcmp(driver, "offscreen") == 0 &&
+                  !(asked && std::strstr(asked, "offscreen"));
   PinSoftwareRasterThreads();
   w->fullscreen_ = options.fullscreen && !options.offscreen;
   w->windowedSize_ = {options.width, options.height};

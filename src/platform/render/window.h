@@ -45,6 +45,9 @@ class Window {
   // player's input (a software driver with no display to wait for would otherwise queue dozens).
   void Present();
   SDL_Window* Handle() const { return window_; }
+  // True when SDL found no display and fell back to its offscreen driver without being asked (by
+  // `offscreen` or SDL_VIDEODRIVER): the window exists, but nobody can see it.
+  bool NoDisplay() const { return noDisplay_; }
 
  private:
   Window() = default;
@@ -54,6 +57,7 @@ class Window {
   void* lastFrameDone_ = nullptr;  // GL fence after the last frame presented
   bool fullscreen_ = false;
   bool vsync_ = false;
+  bool noDisplay_ = false;
   glm::ivec2 windowedSize_{0};  // points, to come back to from fullscreen
 };
 

@@ -1,5 +1,5 @@
 // Cross-checks against the platform's standard binary formatter, run under mono when mono and mcs
-// are installed (skipped otherwise). The C# side lives in tools/mono/.
+// are installed (skipped otherwise, failed when CI=true). The C# side lives in tools/mono/.
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -71,7 +71,13 @@ fs::path Tool() {
 class SaveMono : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("mono") || !OnPath("mcs")) GTEST_SKIP() << "mono and mcs are not installed";
+    if (!OnPath("mono") || !OnPath("mcs")) {
+      // On CI this is the strongest format check, so a machine without mono must not pass quietly.
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true")
+        FAIL() << "CI=true but mono and mcs are not installed (./dev test installs mono-devel)";
+      GTEST_SKIP() << "mono and mcs are not installed";
+    }
     tool_ = Tool();
     ASSERT_FALSE(tool_.empty());
   }

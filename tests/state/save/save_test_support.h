@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -14,12 +15,18 @@
 
 namespace game::test {
 
+// Throws (the test fails with the path) rather than letting a missing file read as an empty one.
 inline std::filesystem::path FixturePath(const std::string& name) {
-  return std::filesystem::path(SKYLARK_FIXTURES_DIR) / "save-format" / name;
+  const std::filesystem::path path = std::filesystem::path(SKYLARK_FIXTURES_DIR) / "save-format" / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw std::runtime_error("missing test fixture " + path.string());
+  return path;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
