@@ -35,16 +35,8 @@ cases=(
   "save_fifo|mkdir -p @D && mkfifo @D/GameData_1|--script @W/quit|GameData_1 is not a regular file|1"
 )
 
-if [ "$which" = "--list" ]; then
-  for c in "${cases[@]}"; do echo "${c%%|*}"; done
-  exit 0
-fi
-row=""
-for c in "${cases[@]}"; do [ "${c%%|*}" = "$which" ] && row="$c"; done
-if [ -z "$row" ]; then
-  echo "bad_launch: no case $which" >&2
-  exit 2
-fi
+# shellcheck source=table_case.sh
+source "$(dirname "$0")/table_case.sh"
 IFS='|' read -r _ setup arguments said want_code <<<"$row"
 if [ "$which" = script_unreadable ] && [ "$(id -u)" = 0 ]; then
   echo "ok: $which: skipped, root reads every file"

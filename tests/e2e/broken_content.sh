@@ -103,16 +103,8 @@ cases=(
   "shader_not_compiling|shaders/lit.glsl|printf 'this is not GLSL\\n' >shaders/lit.glsl|picture|error|= \"Story\""
 )
 
-if [ "$which" = "--list" ]; then
-  for c in "${cases[@]}"; do echo "${c%%|*}"; done
-  exit 0
-fi
-row=""
-for c in "${cases[@]}"; do [ "${c%%|*}" = "$which" ] && row="$c"; done
-if [ -z "$row" ]; then
-  echo "broken_content: no case $which" >&2
-  exit 2
-fi
+# shellcheck source=table_case.sh
+source "$(dirname "$0")/table_case.sh"
 IFS='|' read -r _ file breaker script said fallback <<<"$row"
 
 work="$(mktemp -d)"
