@@ -306,23 +306,7 @@ int Play(const LaunchOptions& given) {
   InputService input(world, {windowed ? InputService::Devices::Sdl : InputService::Devices::None, {}});
   platform::camera::SetAxisSource(&platform::input::Input::GetAxis);
   // Pointer and touch events reach the UI after the input service has merged this frame's devices.
-  world.AddStage(platform::FrameStage::Input, [] {
-    platform::ui::EventSystem* events = platform::ui::EventSystem::Current();
-    if (!events) return;
-    for (const platform::input::PointerEvent& e : platform::input::Input::PointerEvents()) {
-      switch (e.phase) {
-        case platform::input::PointerPhase::Down:
-          events->PointerDown(e.id, e.position);
-          break;
-        case platform::input::PointerPhase::Move:
-          events->PointerMove(e.id, e.position);
-          break;
-        case platform::input::PointerPhase::Up:
-          events->PointerUp(e.id, e.position);
-          break;
-      }
-    }
-  });
+  world.AddStage(platform::FrameStage::Input, [] { platform::ui::ForwardPointerEvents(); });
   // A headless run lays its UI out at the --window size, so taps land where they would in that window.
   const glm::ivec2 headlessSize =
       o.window ? glm::ivec2(o.window->first, o.window->second) : glm::ivec2(1280, 720);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/ui/focus_role.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
@@ -350,6 +351,24 @@ std::string DragGesture(SceneObject& target, glm::vec2 deltaPixels) {
   data.delta = {0.0f, 0.0f};
   if (end) end->OnEndDrag(data);
   return {};
+}
+
+void ForwardPointerEvents() {
+  EventSystem* events = EventSystem::Current();
+  if (!events) return;
+  for (const input::PointerEvent& e : input::Input::PointerEvents()) {
+    switch (e.phase) {
+      case input::PointerPhase::Down:
+        events->PointerDown(e.id, e.position);
+        break;
+      case input::PointerPhase::Move:
+        events->PointerMove(e.id, e.position);
+        break;
+      case input::PointerPhase::Up:
+        events->PointerUp(e.id, e.position);
+        break;
+    }
+  }
 }
 
 }  // namespace platform::ui

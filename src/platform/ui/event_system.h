@@ -103,6 +103,11 @@ class EventSystem {
   int scopeRank_ = -1;
 };
 
+// Hands this frame's pointer presses, moves and releases from the input service to the current event
+// system, in the order they came: the bridge from the devices to the UI, run in the world's Input stage
+// after the input service. Does nothing while there is no UI.
+void ForwardPointerEvents();
+
 // One whole drag gesture on `target`'s own drag handlers (begin, drag by `deltaPixels` with +y up,
 // end), pressed at its rectangle's centre: the console's `drag` for widgets that take drags.
 // Returns an empty string, or why it could not.

@@ -38,14 +38,7 @@ class InjectorTest : public input_test::InputFixture {
     Start();
     service->SetWindowSize(800, 600);  // as the renderer tells it each frame
     ui = std::make_unique<ui::UiSystem>(world);
-    world.AddStage(FrameStage::Input, [] {
-      ui::EventSystem* events = ui::EventSystem::Current();
-      for (const input::PointerEvent& e : Input::PointerEvents()) {
-        if (e.phase == input::PointerPhase::Down) events->PointerDown(e.id, e.position);
-        if (e.phase == input::PointerPhase::Move) events->PointerMove(e.id, e.position);
-        if (e.phase == input::PointerPhase::Up) events->PointerUp(e.id, e.position);
-      }
-    });
+    world.AddStage(FrameStage::Input, [] { ui::ForwardPointerEvents(); });
     injector = std::make_unique<input::InputInjector>(world, *service);
     console = std::make_unique<app::Console>(world);
     console->SetOutput([](std::string_view) {});

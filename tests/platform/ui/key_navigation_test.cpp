@@ -46,13 +46,7 @@ class KeyNavigationTest : public UiTest {
     service = std::make_unique<input::InputService>(
         world, input::InputService::Options{input::InputService::Devices::None, dir});
     // The window's bridge from the pointer tracker to the UI, as the game wires it.
-    world.AddStage(FrameStage::Input, [this] {
-      for (const input::PointerEvent& e : input::Input::PointerEvents()) {
-        if (e.phase == input::PointerPhase::Down) Events().PointerDown(e.id, e.position);
-        if (e.phase == input::PointerPhase::Move) Events().PointerMove(e.id, e.position);
-        if (e.phase == input::PointerPhase::Up) Events().PointerUp(e.id, e.position);
-      }
-    });
+    world.AddStage(FrameStage::Input, [] { ui::ForwardPointerEvents(); });
     settings = MakeButton(root, "Settings", 350, 100);
     play = MakeButton(root, "Play", 350, 200);
     quit = MakeButton(root, "Quit", 350, 300);
