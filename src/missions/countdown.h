@@ -20,12 +20,16 @@ platform::Sequence RunCountdown(Owner& owner, float duration) {
   float t = duration;
   double due = platform::Time::GameTime();
   bool held = false;
+  bool briefing = false;
   for (;;) {
     if (owner.CountdownHeld()) {
-      held = true;
+      briefing = true;
       co_await platform::NextFrame();
       continue;
     }
+    // FLY! came before this frame's time step, so that step already counts.
+    if (briefing) due = platform::Time::GameTime() - platform::Time::DeltaTime();
+    briefing = false;
     if (!(t > 0)) {
       if (!owner.stopTimer) owner.MissionFailed();
       co_return;
