@@ -22,8 +22,10 @@ level="${row#*_}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/data"
-# 1500 s of frames at the briefing's time scale of 0.2 are five minutes of game time.
+# After the scene has loaded, 1500 s of frames at the briefing's time scale of 0.2 are five
+# minutes of game time.
 cat >"$work/script" <<SCRIPT
+wait 3
 call DataHandler.GetData cash
 get DataHandler.data.chapters.$((chapter - 1)).c_levels.$((level - 1)).stars
 get UI_Manager.timerText.text
@@ -50,8 +52,8 @@ mapfile -t values < <(grep '^= ' <<<"$output" | cut -c3-)
 failures=()
 [ "$code" -eq 0 ] || failures+=("exit code $code")
 grep -q '\[error\]' <<<"$output" && failures+=("an error line")
-if [ "${#values[@]}" -ne 14 ]; then
-  failures+=("expected 14 values, got ${#values[@]}")
+if [ "${#values[@]}" -ne 13 ]; then
+  failures+=("expected 13 values, got ${#values[@]}")
 else
   cash0="${values[0]}" stars0="${values[1]}" timer0="${values[2]}"
   [ "${values[3]}" = false ] || failures+=("completed behind the briefing")
@@ -70,7 +72,7 @@ else
 fi
 if [ "${#failures[@]}" -gt 0 ]; then
   printf '%s\n' "$output" | tail -40
-  printf 'level %s:%s: %s\n' "$chapter" "$level" "${failures[@]}" >&2
+  for f in "${failures[@]}"; do echo "level $chapter:$level: $f" >&2; done
   exit 1
 fi
 echo "level $chapter:$level: nothing behind the briefing, playable after FLY!"
