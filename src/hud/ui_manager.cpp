@@ -214,9 +214,12 @@ void UI_Manager::OnConfirmBreafing() {
   SetActive(gamePlay_UI, true);
   SetActive(Breafing_UI, false);
   SetTimeScale(1);
-  if (Mission* mission = CurrentMission(); mission && mission->hasTutorial) {
-    SetActive(tutorial_UI, true);
-    SetActive(mission->theTutorial, true);
+  if (Mission* mission = CurrentMission()) {
+    mission->OnBriefingConfirmed();
+    if (mission->hasTutorial) {
+      SetActive(tutorial_UI, true);
+      SetActive(mission->theTutorial, true);
+    }
   }
   if (SoundManager::instance) SoundManager::instance->Play("readytotakeoff");
   StartSequence(EnableCanControll());

@@ -11,15 +11,25 @@ namespace game {
 // The countdown of a timed level, in game time: shows t, waits a second, counts down, and fails the
 // level when it reaches 0; a stopped timer holds t. Each second is measured from the previous one's
 // due time, not from the frame that noticed it, so a long countdown does not drift by a frame a
-// second. `Owner` has stopTimer, UpdateTimerDisplay(float) and MissionFailed(); it outlives the
-// sequence, which it owns.
+// second. Nothing counts while the owner's CountdownHeld() (the briefing is still up): the first
+// second starts when it is let go. `Owner` has stopTimer, CountdownHeld(), UpdateTimerDisplay(float)
+// and MissionFailed(); it outlives the sequence, which it owns.
 template <class Owner>
 platform::Sequence RunCountdown(Owner& owner, float duration) {
   constexpr double kTolerance = 1e-4;  // seconds: far below a frame, above the clock's rounding
   float t = duration;
   double due = platform::Time::GameTime();
   bool held = false;
+  bool briefing = false;
   for (;;) {
+    if (owner.CountdownHeld()) {
+      briefing = true;
+      co_await platform::NextFrame();
+      continue;
+    }
+    // FLY! came before this frame's time step, so that step already counts.
+    if (briefing) due = platform::Time::GameTime() - platform::Time::DeltaTime();
+    briefing = false;
     if (!(t > 0)) {
       if (!owner.stopTimer) owner.MissionFailed();
       co_return;

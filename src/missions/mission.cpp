@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 
 #include "audio/sound_manager.h"
 #include "flight/simple_air_plane_controller.h"
@@ -39,7 +40,8 @@ void Mission::MissionStart() {
   GameManager* session = GameManager::instance.Get();
   SimpleAirPlaneController* jet = session ? session->playerJet.Get() : nullptr;
   if (jet) jet->Owner().SetActive(true);
-  // Slow motion behind the briefing.
+  // Slow motion behind the briefing; the jet and the countdown wait for FLY!.
+  briefingUp_ = true;
   Time::SetTimeScale(0.2f);
   Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
   UI_Manager* hud = UI_Manager::instance.Get();
@@ -53,6 +55,7 @@ void Mission::MissionStart() {
       SetActive(hud->timer_UI, true);
       timerText = hud->timerText;
     }
+    UpdateTimerDisplay(missionDuration);
     StartSequence(RunCountdown(*this, missionDuration));
   }
   if (!jet) {
@@ -65,6 +68,28 @@ void Mission::MissionStart() {
   } else {
     jet->StartGrounded(startSpeed, this);
     if (hud && hud->landingGear) hud->landingGear->SetIsOn(true);
+  }
+  holdPosition_ = jet->GetTransform().Position();
+  holdRotation_ = jet->GetTransform().Rotation();
+}
+
+void Mission::OnPhysicsStep() {
+  if (briefingUp_) HoldJetAtStart();
+}
+
+void Mission::HoldJetAtStart() {
+  // Left flying, the jet would reach the course's rings (whose races and balloons set the time scale
+  // back to 1) or the ground long before the player read the briefing.
+  GameManager* session = GameManager::instance.Get();
+  SimpleAirPlaneController* jet = session ? session->playerJet.Get() : nullptr;
+  if (!jet || !jet->Owner().ActiveInHierarchy()) return;
+  platform::Transform& t = jet->GetTransform();
+  t.SetPosition(holdPosition_);
+  t.SetRotation(holdRotation_);
+  // A body on the runway falls under gravity: it must not gather speed it would keep after FLY!.
+  if (platform::physics::Rigidbody* body = jet->rb.Get(); body && !body->isKinematic) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
   }
 }
 

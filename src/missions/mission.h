@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
@@ -40,12 +43,24 @@ class Mission : public platform::Component {
   void UpdateTimerDisplay(float time);
   // The intro cut-scene has ended: set the level up again, in the air.
   void OnDirectorStopped();
+  // The player pressed FLY!: the jet is let go and the countdown starts counting.
+  void OnBriefingConfirmed() { briefingUp_ = false; }
+  // From MissionStart until the briefing is confirmed. Nothing may happen behind the briefing: the
+  // jet is held at its start pose (the scenery keeps its slow motion) and the countdown waits.
+  bool BriefingUp() const { return briefingUp_; }
+  bool CountdownHeld() const { return briefingUp_; }
 
  protected:
   void OnStart() override;
+  void OnPhysicsStep() override;
   void OnDestroyed() override;
 
  private:
+  void HoldJetAtStart();
+
+  bool briefingUp_ = false;
+  glm::vec3 holdPosition_{0.0f};
+  glm::quat holdRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   platform::Ref<platform::timeline::TimelinePlayer> subscribedDirector_;
   platform::Event<platform::timeline::TimelinePlayer&>::Token directorToken_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "hud/ui_manager.h"
 #include "missions/countdown.h"
 #include "missions/game_manager.h"
+#include "missions/mission.h"
 
 namespace game {
 
@@ -16,6 +17,13 @@ void MissionTimer::OnStart() {
 
 void MissionTimer::UpdateTimerDisplay(float time) {
   if (timerText) timerText->text = TimerText(time);
+}
+
+bool MissionTimer::CountdownHeld() const {
+  GameManager* session = GameManager::instance.Get();
+  const Mission* mission =
+      session && session->theLevel ? session->theLevel->GetComponent<Mission>() : nullptr;
+  return mission && mission->BriefingUp();
 }
 
 void MissionTimer::MissionFailed() {

@@ -18,6 +18,8 @@ class MissionTimer : public platform::Component {
   void ResumeMissionTimer() { stopTimer = false; }
   void UpdateTimerDisplay(float time);
   void MissionFailed();
+  // Waits, like a mission's own countdown, while the running mission's briefing is up.
+  bool CountdownHeld() const;
 
  protected:
   void OnStart() override;

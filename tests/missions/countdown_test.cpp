@@ -28,25 +28,26 @@ class CountdownTest : public SessionFixture {
   }
 };
 
-// Fails `missionDuration` game seconds after activation, at the briefing's slow motion, where each
-// of those seconds lasts five real ones; the display counts down once a game second.
-TEST_F(CountdownTest, FailsExactlyTheDurationInGameTimeAfterActivationEvenInSlowMotion) {
+// Nothing counts behind the briefing, however long it stays up; from FLY! the level fails exactly
+// `missionDuration` game seconds later, the display counting down once a game second.
+TEST_F(CountdownTest, WaitsForTheBriefingThenFailsExactlyTheDurationInGameTimeAfterFly) {
   Timed(4);
   Go();
-  const double activated = Time::GameTime();
-  const double activatedReal = Time::UnscaledTime();
   EXPECT_TRUE(timerPanel->ActiveSelf());
   EXPECT_EQ(timerLabel->text, "00:04");
+  GameFixture::Seconds(60);
+  EXPECT_FALSE(session->IsLevelFailed()) << "a minute of briefing";
+  EXPECT_EQ(timerLabel->text, "00:04");
+  hud->OnConfirmBreafing();
+  const double confirmed = Time::GameTime();
   std::vector<std::string> shown{timerLabel->text};
   const int frames = FramesUntil([&] {
     if (timerLabel->text != shown.back()) shown.push_back(timerLabel->text);
     return session->IsLevelFailed();
   });
   ASSERT_TRUE(session->IsLevelFailed()) << "after " << frames << " frames";
-  const double frameGameTime = kDt * 0.2;
-  EXPECT_NEAR(Time::GameTime() - activated, 4.0, frameGameTime);
-  EXPECT_GE(Time::GameTime() - activated + 1e-6, 4.0);
-  EXPECT_NEAR(Time::UnscaledTime() - activatedReal, 20.0, kDt) << "five times longer in real time";
+  EXPECT_NEAR(Time::GameTime() - confirmed, 4.0, kDt);
+  EXPECT_GE(Time::GameTime() - confirmed + 1e-6, 4.0);
   EXPECT_EQ(shown, (std::vector<std::string>{"00:04", "00:03", "00:02", "00:01", "Tim Up"}));
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.2f);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f * 0.2f * 0.2f);
@@ -63,10 +64,14 @@ TEST_F(CountdownTest, ALongCountdownDoesNotDriftFromGameTime) {
   EXPECT_NEAR(Time::GameTime() - activated, 300.0, kDt);
 }
 
-TEST_F(CountdownTest, ADurationOfZeroFailsAtOnceWithoutShowingATime) {
+TEST_F(CountdownTest, ADurationOfZeroFailsAtFlyWithoutShowingATime) {
   Timed(0);
   platform::log::Capture capture;
   Go();
+  Frames(3);
+  EXPECT_FALSE(session->IsLevelFailed()) << "not behind the briefing";
+  hud->OnConfirmBreafing();
+  Frames(1);
   EXPECT_TRUE(session->IsLevelFailed());
   EXPECT_EQ(timerLabel->text, "Tim Up");
   EXPECT_TRUE(capture.Contains(platform::log::Level::Info, "Time's ---UP----!"));

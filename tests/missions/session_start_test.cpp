@@ -1,3 +1,8 @@
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "session_fixture.h"
 
 namespace {
@@ -74,6 +79,25 @@ TEST_F(SessionFixture, AGroundedStartWithACutSceneIsSetUpInTheAirWhenTheCutScene
   EXPECT_TRUE(jets[0]->rb->isKinematic) << "set up in the air";
   EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0.2f) << "the briefing again";
   EXPECT_TRUE(briefing->ActiveSelf());
+}
+
+// Behind the briefing the jet keeps its start pose, so no ring, balloon or ground is reached
+// however long the player reads; FLY! lets it go.
+TEST_F(SessionFixture, TheJetHoldsItsStartPoseUntilTheBriefingIsConfirmed) {
+  Select(0, 0);
+  Build();
+  Go();
+  game::SimpleAirPlaneController* jet = session->playerJet.Get();
+  ASSERT_NE(jet, nullptr);
+  const glm::vec3 start = jet->GetTransform().Position();
+  const glm::quat attitude = jet->GetTransform().Rotation();
+  GameFixture::Seconds(60);
+  EXPECT_LT(glm::length(jet->GetTransform().Position() - start), 1.0f);
+  EXPECT_GT(std::abs(glm::dot(jet->GetTransform().Rotation(), attitude)), 0.9999f);
+  EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0.2f) << "the briefing's slow motion stays";
+  hud->OnConfirmBreafing();
+  GameFixture::Seconds(1);
+  EXPECT_GT(glm::length(jet->GetTransform().Position() - start), 20.0f) << "flying after FLY!";
 }
 
 }  // namespace
