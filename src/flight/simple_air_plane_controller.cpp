@@ -269,6 +269,8 @@ void SimpleAirPlaneController::Movement() {
     currentSpeed += accelerating * dt;
   else
     currentSpeed -= deaccelerating * dt;
+  // A closed throttle slows the jet to a stop, never into rolling backwards.
+  if (currentSpeed < 0) currentSpeed = 0;
   TurboStep(dt);
 }
 
