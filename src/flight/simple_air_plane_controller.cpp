@@ -54,6 +54,13 @@ void SimpleAirPlaneController::OnCreate() {
 }
 
 void SimpleAirPlaneController::OnStart() {
+  SetUp();
+}
+
+// The mission may place the jet before the first frame reaches OnStart: the placing calls this first,
+// so its body, gear and speed are never overwritten by the set-up afterwards.
+void SimpleAirPlaneController::SetUp() {
+  if (started_) return;
   gyro = true;
   UI_Manager* hud = UI_Manager::instance.Get();
   if (hud && hud->acceleration) {
@@ -67,9 +74,8 @@ void SimpleAirPlaneController::OnStart() {
     gearToggle_ = hud->landingGear.Get();
     gearToken_ =
         hud->landingGear->onValueChanged.Subscribe([this](bool on) { OnToggleValueChangedLandingGear(on); });
-    // The wheels mirror the toggle from the start, so a jet placed on the runway stands on them.
-    islandingGear = hud->landingGear->IsOn();
-    if (wheelColliders) wheelColliders->SetActive(islandingGear);
+    // The wheels and legs mirror the toggle from the start, so a jet placed on the runway stands on them.
+    ApplyGear(hud->landingGear->IsOn());
   }
   if (TiltMode()) Input::SetGyroEnabled(true);
   speedMultiplier = 1;
@@ -119,17 +125,23 @@ void SimpleAirPlaneController::SetBodyDynamic(bool dynamic) {
 }
 
 void SimpleAirPlaneController::StartAirBorn(float /*startSpeed*/, Mission* mission) {
+  SetUp();
   SetBodyDynamic(false);
+  isGrounded = false;
+  airplaneState = AirplaneState::Flying;
   if (mission && mission->startPosition) {
     GetTransform().SetPosition(mission->startPosition->GetTransform().Position());
     GetTransform().SetRotation(mission->startPosition->GetTransform().Rotation());
   }
   if (UI_Manager::instance && UI_Manager::instance->landingGear)
     UI_Manager::instance->landingGear->SetIsOn(false);
+  // An unchanged toggle raises no event: the legs and wheels follow the start, not the toggle's past.
+  ApplyGear(false);
   if (OnControllerInitilized.HasListeners()) OnControllerInitilized.Invoke();
 }
 
 void SimpleAirPlaneController::StartGrounded(float /*startSpeed*/, Mission* mission) {
+  SetUp();
   SetBodyDynamic(true);
   if (mission && mission->startPosition) {
     GetTransform().SetPosition(mission->startPosition->GetTransform().Position());
@@ -137,7 +149,25 @@ void SimpleAirPlaneController::StartGrounded(float /*startSpeed*/, Mission* miss
   }
   if (UI_Manager::instance && UI_Manager::instance->landingGear)
     UI_Manager::instance->landingGear->SetIsOn(true);
+  ApplyGear(true);
   if (OnControllerInitilized.HasListeners()) OnControllerInitilized.Invoke();
+  // A runway start stands still on its wheels with the throttle closed: rolling and lifting off are
+  // the pilot's (the listeners above may have opened the throttle to the mission's start speed).
+  currentSpeed = 0;
+  defaultSpeed = 0;
+  maxSpeed = 0;
+  airplaneState = AirplaneState::Landing;
+  if (UI_Manager::instance && UI_Manager::instance->acceleration)
+    UI_Manager::instance->acceleration->SetValue(0);
+}
+
+void SimpleAirPlaneController::ApplyGear(bool down) {
+  if (down)
+    LandingGearDown(0);
+  else
+    LandingGearUp(0);
+  if (wheelColliders) wheelColliders->SetActive(down);
+  islandingGear = down;
 }
 
 void SimpleAirPlaneController::OnToggleValueChangedLandingGear(bool on) {
@@ -239,6 +269,8 @@ void SimpleAirPlaneController::Movement() {
     currentSpeed += accelerating * dt;
   else
     currentSpeed -= deaccelerating * dt;
+  // A closed throttle slows the jet to a stop, never into rolling backwards.
+  if (currentSpeed < 0) currentSpeed = 0;
   TurboStep(dt);
 }
 

@@ -140,8 +140,10 @@ class SimpleAirPlaneController : public platform::Component {
   void HandleInputs();
   bool HitSometing();
   void Crash();
-  void LandingGearDown();
-  void LandingGearUp();
+  // The legs fold over `seconds`; 0 sets them at once (a start shows its gear already in place).
+  void LandingGearDown(float seconds = kGearFoldSeconds);
+  void LandingGearUp(float seconds = kGearFoldSeconds);
+  static constexpr float kGearFoldSeconds = 3;
 
   // Rescales `value` so that the zone around 0 reads 0 and the rest of -1..1 keeps its full range.
   static float ApplyDeadZone(float value, float zone);
@@ -162,6 +164,8 @@ class SimpleAirPlaneController : public platform::Component {
   void ExhaustFlames();
   void WingTrailSwitch();
   void SetBodyDynamic(bool dynamic);
+  void SetUp();
+  void ApplyGear(bool down);
   bool TiltMode() const;
 
   bool started_ = false;  // physics steps can come before the first frame: fly only once set up

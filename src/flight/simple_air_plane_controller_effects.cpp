@@ -1,6 +1,7 @@
 // The cosmetic half of the controller: engine sound, propellers, lights, flames, trails, control
 // surfaces and the gear fold. None of it feeds back into the flight.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -34,12 +35,14 @@ void TweenX(const std::vector<platform::Ref<platform::SceneObject>>& group, floa
   }
 }
 
-void FoldLeg(const platform::Ref<platform::SceneObject>& leg, int axis, float angle) {
+void FoldLeg(const platform::Ref<platform::SceneObject>& leg, int axis, float angle, float seconds) {
   if (!leg) return;
   platform::Transform& t = leg->GetTransform();
   glm::vec3 e = t.LocalEulerAngles();
   e[axis] = angle;
-  platform::tween::LocalRotate(t, e, 3.0f).ReplaceOthers();
+  // Replacing also ends a fold still running, so an instant set is not undone by it.
+  platform::tween::LocalRotate(t, e, seconds).ReplaceOthers();
+  if (seconds <= 0) t.SetLocalEulerAngles(e);
 }
 
 }  // namespace
@@ -108,13 +111,17 @@ void SimpleAirPlaneController::WingTrailSwitch() {
 }
 
 void SimpleAirPlaneController::ControlSurfaces() {
-  if (inputH > 0.5f) {
+  // The roll input is the stick scaled by the jet's sensitivity, so the ailerons answer half the
+  // stick's travel of this jet, not a fixed input that a gentle jet never reaches.
+  const float sensitivity = TiltMode() ? sensitivityRollGyro : sensitivityRollNonGyro;
+  const float half = 0.5f * std::fabs(sensitivity);
+  if (half > 0 && inputH > half) {
     TweenX(rightFlapers, -40, 2);
     TweenX(leftFlapers, 40, 2);
-  } else if (inputH < -0.5f) {
+  } else if (half > 0 && inputH < -half) {
     TweenX(rightFlapers, 30, 3);
     TweenX(leftFlapers, -30, 3);
-  } else if (inputH > -0.5f && inputH < 0.5f) {
+  } else {
     TweenX(rightFlapers, 0, 1);
     TweenX(leftFlapers, 0, 1);
   }
@@ -126,16 +133,16 @@ void SimpleAirPlaneController::ControlSurfaces() {
     TweenX(tailFlapers, 0, 1);
 }
 
-void SimpleAirPlaneController::LandingGearDown() {
-  FoldLeg(frontTire, 0, 0);
-  FoldLeg(rightTire, landingGear_b ? 0 : 2, 0);
-  FoldLeg(leftTire, 2, 0);
+void SimpleAirPlaneController::LandingGearDown(float seconds) {
+  FoldLeg(frontTire, 0, 0, seconds);
+  FoldLeg(rightTire, landingGear_b ? 0 : 2, 0, seconds);
+  FoldLeg(leftTire, 2, 0, seconds);
 }
 
-void SimpleAirPlaneController::LandingGearUp() {
-  FoldLeg(frontTire, 0, 85);
-  FoldLeg(rightTire, landingGear_b ? 0 : 2, landingGear_b ? 85.0f : -85.0f);
-  FoldLeg(leftTire, 2, 85);
+void SimpleAirPlaneController::LandingGearUp(float seconds) {
+  FoldLeg(frontTire, 0, 85, seconds);
+  FoldLeg(rightTire, landingGear_b ? 0 : 2, landingGear_b ? 85.0f : -85.0f, seconds);
+  FoldLeg(leftTire, 2, 85, seconds);
 }
 
 }  // namespace game

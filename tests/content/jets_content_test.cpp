@@ -147,10 +147,10 @@ TEST_F(JetsContentTest, EveryJetIsWiredToPartsOfItsOwnModel) {
     EXPECT_TRUE(c->engineSoundSource->loop);
     EXPECT_TRUE(c->engineSoundSource->clip);
     EXPECT_TRUE(c->crashCollidersRoot && c->crashCollidersRoot->ChildCount() >= 3);
-    if (std::string(name) == "Pelican") {
-      ASSERT_TRUE(c->waterShower) << "the water bomber drops water";
-      EXPECT_FALSE(c->waterShower->Owner().ActiveSelf());
-    }
+    // Fire levels let any jet fly them, so every jet shows the water it drops.
+    ASSERT_TRUE(c->waterShower) << "no water to show when spraying";
+    EXPECT_TRUE(IsBelow(&c->waterShower->Owner(), *model));
+    EXPECT_FALSE(c->waterShower->Owner().ActiveSelf());
   }
 }
 

@@ -200,4 +200,54 @@ TEST_F(ControllerTest, StartsTellListenersAndSetTheGear) {
   SimpleAirPlaneController::OnControllerInitilized.Unsubscribe(token);
 }
 
+// The mission places the jet on the same frame it is activated, before the controller's first frame:
+// the placing must win over the controller's own set-up.
+TEST_F(ControllerTest, ARunwayStartBeforeTheFirstFrameIsDynamicWithTheThrottleClosed) {
+  MakeJet({0, 1.25f, 0}, 100, true);
+  jet->StartGrounded(100, nullptr);
+  Steps(1);
+  EXPECT_FALSE(jet->rb->isKinematic);
+  EXPECT_TRUE(jet->rb->useGravity);
+  EXPECT_TRUE(gear->IsOn());
+  EXPECT_TRUE(jet->wheelColliders->ActiveSelf());
+  EXPECT_EQ(throttle->Value(), 0) << "the pilot opens the throttle";
+  EXPECT_LT(jet->currentSpeed, 1) << "standing still";
+  Steps(5);
+  EXPECT_GE(jet->currentSpeed, 0) << "a closed throttle never rolls it backwards";
+  EXPECT_EQ(jet->airplaneState, State::Landing);
+  EXPECT_FALSE(jet->planeIsDead);
+}
+
+TEST_F(ControllerTest, AnAirborneStartBeforeTheFirstFrameShowsTheGearUpLikeTheToggleAndWheels) {
+  MakeJet({0, 200, 0}, 100, true);  // the toggle was left down by the last level
+  for (auto* leg : {&jet->frontTire, &jet->rightTire, &jet->leftTire})
+    *leg = &jet->Owner().CreateChild("Leg");
+  jet->StartAirBorn(100, nullptr);
+  Steps(2);
+  EXPECT_FALSE(gear->IsOn());
+  EXPECT_FALSE(jet->islandingGear);
+  EXPECT_FALSE(jet->wheelColliders->ActiveSelf());
+  EXPECT_TRUE(jet->rb->isKinematic);
+  EXPECT_NEAR(jet->frontTire->GetTransform().LocalEulerAngles().x, 85, 0.5f) << "legs drawn up at once";
+  EXPECT_NEAR(std::abs(jet->leftTire->GetTransform().LocalEulerAngles().z), 85, 0.5f);
+}
+
+class AileronTest : public FlightFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AileronTest, FullStickMovesTheAileronsWhateverTheRollSensitivity) {
+  MakeJet({0, 300, 0}, 100, false);
+  jet->airBornRoll_nonGyro = GetParam();
+  jet->rightFlapers = {&jet->Owner().CreateChild("RightAileron")};
+  jet->leftFlapers = {&jet->Owner().CreateChild("LeftAileron")};
+  Steps(1);
+  Axis("Horizontal", 1);
+  Steps(150);
+  EXPECT_LT(AngleDelta(jet->rightFlapers[0]->GetTransform().LocalEulerAngles().x, 0), -30);
+  EXPECT_GT(AngleDelta(jet->leftFlapers[0]->GetTransform().LocalEulerAngles().x, 0), 30);
+  Axis("Horizontal", 0.2f);  // a light touch leaves them at rest
+  Steps(100);
+  EXPECT_NEAR(AngleDelta(jet->rightFlapers[0]->GetTransform().LocalEulerAngles().x, 0), 0, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Sensitivities, AileronTest, ::testing::Values(0.4f, 0.45f, 0.5f, 0.65f));
+
 }  // namespace

@@ -86,6 +86,7 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
       CollectCheckpoints(*mission, points);
       ASSERT_FALSE(points.empty());
       int chainHeads = 0;
+      const SceneObject* head = nullptr;
       std::set<const SceneObject*> chained;
       for (const SceneObject* p : points)
         if (SceneObject* next = At(Field(*p, "CheckPoints", "nextCheckPoint"))) chained.insert(next);
@@ -97,19 +98,31 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
         if (next) {
           EXPECT_TRUE(At(Field(*p, "CheckPoints", "HUD"))) << p->Path();
         }
-        if (kind == "Star") {
+        if (kind == "Star" || kind == "SpecialMission") {
           // A star collected in an earlier attempt removes itself at the start: inside the chain it
-          // would leave the rest of the level unreachable on a replay.
+          // would leave the rest of the level unreachable on a replay. A special exit leaves the
+          // level unfinished, so it can only be a way out beside the chain.
           EXPECT_FALSE(next) << p->Path() << " hands the chain on";
           EXPECT_FALSE(chained.count(p)) << p->Path() << " is a link of the chain";
-          EXPECT_TRUE(p->ActiveSelf()) << p->Path() << " is a side pick-up, live from the start";
+          EXPECT_TRUE(p->ActiveSelf()) << p->Path() << " is a side extra, live from the start";
         } else {
           EXPECT_EQ(p->ActiveSelf(), !chained.count(p))
               << p->Path() << ": live exactly when no link leads to it";
           chainHeads += chained.count(p) ? 0 : 1;
+          if (!chained.count(p)) head = p;
         }
       }
       EXPECT_EQ(chainHeads, 1) << "one chain carries the level";
+      // Following the chain ends in a checkpoint that completes the level, or its reward and
+      // stars could never be earned.
+      std::string last;
+      for (int links = 0; head && links < 64; ++links) {
+        last = Field(*head, "CheckPoints", "setCheckPoint").get<std::string>();
+        head = At(Field(*head, "CheckPoints", "nextCheckPoint"));
+      }
+      // (a water-fill zone completes once the tank is full)
+      EXPECT_TRUE(last == "Final" || last == "FinalLanded" || last == "CrashSite" || last == "FillAeria")
+          << "the chain ends in a " << last;
     }
   }
   EXPECT_EQ(chapterRefs.size(), 3u);

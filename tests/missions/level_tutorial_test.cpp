@@ -21,8 +21,15 @@ TEST_F(LevelTutorialTest, TakeOffLessonsFollowEachOtherAndClearTheOverlay) {
   UI_Manager::instance->OnConfirmBreafing();
   Frames(1);
   EXPECT_TRUE(overlay->ActiveSelf());
-  // The jet rolls at more than 40 from the start, so the throttle lesson hands over at once.
-  Frames(2);
+  // The jet stands on the runway with the throttle closed: the throttle lesson waits for the pilot.
+  Seconds(3);
+  EXPECT_TRUE(shown("SpeedLesson"));
+  EXPECT_LT(PlayerJet().currentSpeed, 1);
+  EXPECT_TRUE(PlayerJet().isGrounded && PlayerJet().touchedDown) << "on the wheels";
+  platform::ui::Slider* throttle = UI_Manager::instance->acceleration.Get();
+  throttle->SetValue(throttle->maxValue);
+  Seconds(6);
+  EXPECT_GE(PlayerJet().currentSpeed, 40);
   EXPECT_FALSE(shown("SpeedLesson"));
   EXPECT_FALSE(shown("ThrottleArrow")) << "the lesson takes its hint away with it";
   EXPECT_TRUE(shown("TakeOffLesson"));
