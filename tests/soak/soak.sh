@@ -197,8 +197,8 @@ close_ads() {
   done
 }
 
-# From the main menu: pick a level on the level pages, keep the Sparrow in the hangar, play.
-start_level() {
+# From the main menu: pick a level on the level pages and keep the Sparrow in the hangar.
+pick_level() {
   local chapter="$1" level="$2"
   send "click MenuCanvas/MainPanel/Play"
   send "wait 1"
@@ -206,6 +206,11 @@ start_level() {
   send "wait 1"
   send "click HangarPanel/Panel/List/Viewport/Content/Sparrow"
   send "wait 0.5"
+}
+
+# From the main menu: pick a level, then play it.
+start_level() {
+  pick_level "$1" "$2"
   send "click HangarPanel/Panel/PlayButton"
   loaded Story
 }
@@ -303,13 +308,7 @@ cycle_crash() {
 # A level the save may still have locked: selected on its page, then loaded past the menu's Play,
 # which starts only unlocked levels.
 start_locked_level() {
-  local chapter="$1" level="$2"
-  send "click MenuCanvas/MainPanel/Play"
-  send "wait 1"
-  send "call LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter$((chapter - 1))/Level$((level - 1)):LevelButton.OnButtonClick"
-  send "wait 1"
-  send "click HangarPanel/Panel/List/Viewport/Content/Sparrow"
-  send "wait 0.5"
+  pick_level "$1" "$2"
   send "call CustomSceneManager.LoadSceneAsync Envoirnment_a Story"
   loaded Story
 }
