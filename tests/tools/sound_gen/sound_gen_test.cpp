@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/file_io.h"
 #include "platform/audio/wav_reader.h"
+#include "platform/io/file_io.h"
 
 #include "effects.h"
 #include "engines.h"
