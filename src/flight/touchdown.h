@@ -12,7 +12,7 @@ namespace game {
 struct Touchdown {
   // The fastest landing touch-down, as a share of the landing speed: the top of the dial's band.
   static constexpr float kSpeedFactor = 1.2f;
-  static constexpr float kMaxNoseDownDegrees = 10;
+  static constexpr float kMaxNoseDownDegrees = 7;
   static constexpr float kMaxBankDegrees = 20;
   // m/s² the wheels brake by while the throttle is below the rolling speed.
   static constexpr float kGroundBraking = 8;

@@ -16,7 +16,7 @@ class SimpleAirPlaneController;
 class StallWarning : public platform::Component {
  public:
   platform::Ref<platform::SceneObject> label;  // shown exactly while the warning holds
-  float margin = 4;                            // m/s over the landing speed, on landing levels
+  float margin = 2;                            // m/s over the landing speed, on landing levels
   float repeatSeconds = 1.5f;                  // game seconds between two warning sounds
   bool showing = false;                        // the warning holds (read by tests and the console)
 

@@ -101,7 +101,9 @@ TEST_F(LevelLandingHelpTest, TheWarningSpeaksNearLandingSpeedOnALandingLevelAndS
   const float landing = PlayerJet().landingSpeed;
   FlyAt(landing + 10);
   EXPECT_FALSE(Warning().showing) << "fast";
-  FlyAt(landing + 2);
+  FlyAt(landing + Warning().margin + 1);
+  EXPECT_FALSE(Warning().showing) << "in the band, clear of its foot";
+  FlyAt(landing + Warning().margin / 2);
   EXPECT_TRUE(Warning().showing);
   EXPECT_TRUE(Warning().label->ActiveSelf());
   EXPECT_TRUE(WarningSounds());
@@ -116,7 +118,7 @@ TEST_F(LevelLandingHelpTest, ElsewhereTheWarningWaitsForARealStall) {
   UI_Manager::instance->OnConfirmBreafing();
   GameSeconds(8);
   const float landing = PlayerJet().landingSpeed;
-  FlyAt(landing + 2);
+  FlyAt(landing + Warning().margin / 2);
   EXPECT_FALSE(Warning().showing) << "no nagging away from a landing";
   FlyAt(landing - 3);
   EXPECT_TRUE(Warning().showing);
