@@ -1,5 +1,6 @@
 #include "state/save/game_data.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <type_traits>
@@ -35,7 +36,7 @@ class Cloner {
   void Inner(R& r) {
     save::ForEachField<R>([&](const auto& field, std::size_t) {
       auto& value = r.*field.member;
-      constexpr nrbf::Slot slot = nrbf::SlotOf<std::decay_t<decltype(value)>>::kSlot;
+      constexpr nrbf::Slot slot = nrbf::SlotOf<std::decay_t<decltype(value)>>();
       if constexpr (slot == nrbf::Slot::Record)
         value = Record(value);
       else if constexpr (slot == nrbf::Slot::RecordArray)
@@ -47,37 +48,23 @@ class Cloner {
   std::unordered_map<const void*, std::shared_ptr<void>> copies_;
 };
 
-bool Same(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return true;
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool Same(const FloatArray& a, const FloatArray& b) {
-  if (a.has_value() != b.has_value()) return false;
-  if (!a) return true;
-  if (a->size() != b->size()) return false;
-  for (std::size_t i = 0; i < a->size(); ++i)
-    if (!Same((*a)[i], (*b)[i])) return false;
-  return true;
-}
-
 template <class R>
 bool SameRecord(const R& a, const R& b);
 
+// Floats compare by their bits, except that every NaN equals every NaN.
 template <class M>
 bool SameValue(const M& a, const M& b) {
-  constexpr nrbf::Slot slot = nrbf::SlotOf<M>::kSlot;
-  if constexpr (slot == nrbf::Slot::Single || slot == nrbf::Slot::FloatArray) {
-    return Same(a, b);
+  constexpr nrbf::Slot slot = nrbf::SlotOf<M>();
+  if constexpr (slot == nrbf::Slot::Single) {
+    if (std::isnan(a) && std::isnan(b)) return true;
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   } else if constexpr (slot == nrbf::Slot::Record) {
     if (!a || !b) return !a && !b;
     return a == b || SameRecord(*a, *b);
-  } else if constexpr (slot == nrbf::Slot::RecordArray) {
-    if (a.has_value() != b.has_value()) return false;
-    if (!a) return true;
-    if (a->size() != b->size()) return false;
-    for (std::size_t i = 0; i < a->size(); ++i)
-      if (!SameValue((*a)[i], (*b)[i])) return false;
-    return true;
+  } else if constexpr (slot == nrbf::Slot::FloatArray || slot == nrbf::Slot::RecordArray) {
+    if (!a || !b) return !a && !b;
+    return std::equal(a->begin(), a->end(), b->begin(), b->end(),
+                      [](const auto& x, const auto& y) { return SameValue(x, y); });
   } else {
     return a == b;
   }

@@ -17,7 +17,15 @@ using Json = nlohmann::ordered_json;
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-Json FloatJson(float v) {
+// One value per C++ type of a record member.
+Json ValueJson(bool v) {
+  return v;
+}
+Json ValueJson(std::int32_t v) {
+  return v;
+}
+
+Json ValueJson(float v) {
   if (!std::isfinite(v)) return FloatText(v);
   // Integral values print without a decimal point, as the save tools print them; -0 stays a float.
   if (v == std::trunc(v) && std::fabs(v) < 9.0e18f && !(v == 0.0f && std::signbit(v)))
@@ -29,27 +37,11 @@ Json FloatJson(float v) {
   return d;
 }
 
-Json StringJson(const NullableString& s) {
+Json ValueJson(const NullableString& s) {
   return s ? Json(*s) : Json(nullptr);
 }
 
-Json IntsJson(const IntArray& a) {
-  if (!a) return nullptr;
-  Json out = Json::array();
-  for (std::int32_t v : *a)
-    out.push_back(v);
-  return out;
-}
-
-Json FloatsJson(const FloatArray& a) {
-  if (!a) return nullptr;
-  Json out = Json::array();
-  for (float v : *a)
-    out.push_back(FloatJson(v));
-  return out;
-}
-
-Json WalletJson(const std::optional<StringIntDictionary>& wallet) {
+Json ValueJson(const std::optional<StringIntDictionary>& wallet) {
   if (!wallet) return nullptr;
   Json out = Json::object();
   for (const auto& [key, amount] : *wallet)
@@ -58,29 +50,24 @@ Json WalletJson(const std::optional<StringIntDictionary>& wallet) {
 }
 
 template <class T>
-Json RecordJson(const std::shared_ptr<T>& p);
-template <class T>
-Json RecordsJson(const RecordArray<T>& a);
+void FieldsJson(const T& r, Json& j);
 
-template <class M>
-Json ValueJson(const M& v) {
-  constexpr nrbf::Slot slot = nrbf::SlotOf<M>::kSlot;
-  if constexpr (slot == nrbf::Slot::Single)
-    return FloatJson(v);
-  else if constexpr (slot == nrbf::Slot::String)
-    return StringJson(v);
-  else if constexpr (slot == nrbf::Slot::IntArray)
-    return IntsJson(v);
-  else if constexpr (slot == nrbf::Slot::FloatArray)
-    return FloatsJson(v);
-  else if constexpr (slot == nrbf::Slot::Dictionary)
-    return WalletJson(v);
-  else if constexpr (slot == nrbf::Slot::Record)
-    return RecordJson(v);
-  else if constexpr (slot == nrbf::Slot::RecordArray)
-    return RecordsJson(v);
-  else
-    return v;
+template <class T>
+Json ValueJson(const std::shared_ptr<T>& p) {
+  if (!p) return nullptr;
+  Json j = Json::object();
+  FieldsJson(*p, j);
+  return j;
+}
+
+// Int32, Single and record arrays.
+template <class E>
+Json ValueJson(const std::optional<std::vector<E>>& a) {
+  if (!a) return nullptr;
+  Json out = Json::array();
+  for (const E& e : *a)
+    out.push_back(ValueJson(e));
+  return out;
 }
 
 // The record's fields into `j`, in stream order.
@@ -88,22 +75,6 @@ template <class T>
 void FieldsJson(const T& r, Json& j) {
   save::ForEachField<T>(
       [&](const auto& field, std::size_t) { j[std::string(field.name)] = ValueJson(r.*field.member); });
-}
-
-template <class T>
-Json RecordJson(const std::shared_ptr<T>& p) {
-  if (!p) return nullptr;
-  Json j = Json::object();
-  FieldsJson(*p, j);
-  return j;
-}
-template <class T>
-Json RecordsJson(const RecordArray<T>& a) {
-  if (!a) return nullptr;
-  Json out = Json::array();
-  for (const auto& e : *a)
-    out.push_back(RecordJson(e));
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,7 +183,7 @@ RecordArray<T> Records(const Json& v, const std::string& path);
 
 template <class M>
 M Value(const Json& v, const std::string& path) {
-  constexpr nrbf::Slot slot = nrbf::SlotOf<M>::kSlot;
+  constexpr nrbf::Slot slot = nrbf::SlotOf<M>();
   if constexpr (slot == nrbf::Slot::Bool)
     return Bool(v, path);
   else if constexpr (slot == nrbf::Slot::Int32)
@@ -228,9 +199,9 @@ M Value(const Json& v, const std::string& path) {
   else if constexpr (slot == nrbf::Slot::Dictionary)
     return Wallet(v, path);
   else if constexpr (slot == nrbf::Slot::Record)
-    return Record<typename nrbf::SlotOf<M>::Target>(v, path);
+    return Record<nrbf::TargetOf<M>>(v, path);
   else
-    return Records<typename nrbf::SlotOf<M>::Target>(v, path);
+    return Records<nrbf::TargetOf<M>>(v, path);
 }
 
 // Reads the fields of `v` into `r`. A field that may share its record is not read but handed back,

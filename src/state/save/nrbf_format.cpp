@@ -14,9 +14,9 @@ constexpr auto MembersOf() {
   save::ForEachField<R>([&](const auto& field, std::size_t i) {
     using M = typename std::decay_t<decltype(field)>::Type;
     out[i].name = field.name;
-    out[i].slot = SlotOf<M>::kSlot;
-    if constexpr (SlotOf<M>::kSlot == Slot::Record || SlotOf<M>::kSlot == Slot::RecordArray)
-      out[i].target = ClassOf<typename SlotOf<M>::Target>();
+    out[i].slot = SlotOf<M>();
+    if constexpr (SlotOf<M>() == Slot::Record || SlotOf<M>() == Slot::RecordArray)
+      out[i].target = ClassOf<TargetOf<M>>();
   });
   return out;
 }

@@ -135,47 +135,51 @@ enum class Slot : std::uint8_t {
   PairArray,
 };
 
-// The slot of a record member's C++ type; a type the file cannot hold has none and does not compile.
+// The record class a record member (std::shared_ptr<T>) or a record array member refers to.
 template <class M>
-struct SlotOf;
-template <>
-struct SlotOf<bool> {
-  static constexpr Slot kSlot = Slot::Bool;
-};
-template <>
-struct SlotOf<std::int32_t> {
-  static constexpr Slot kSlot = Slot::Int32;
-};
-template <>
-struct SlotOf<float> {
-  static constexpr Slot kSlot = Slot::Single;
-};
-template <>
-struct SlotOf<NullableString> {
-  static constexpr Slot kSlot = Slot::String;
-};
-template <>
-struct SlotOf<IntArray> {
-  static constexpr Slot kSlot = Slot::IntArray;
-};
-template <>
-struct SlotOf<FloatArray> {
-  static constexpr Slot kSlot = Slot::FloatArray;
-};
-template <>
-struct SlotOf<std::optional<StringIntDictionary>> {
-  static constexpr Slot kSlot = Slot::Dictionary;
+struct RecordTarget {
+  static constexpr bool kRecord = false;
 };
 template <class T>
-struct SlotOf<std::shared_ptr<T>> {
+struct RecordTarget<std::shared_ptr<T>> {
+  static constexpr bool kRecord = true;
   static constexpr Slot kSlot = Slot::Record;
-  using Target = T;
+  using Type = T;
 };
 template <class T>
-struct SlotOf<std::optional<std::vector<std::shared_ptr<T>>>> {
+struct RecordTarget<std::optional<std::vector<std::shared_ptr<T>>>> {
+  static constexpr bool kRecord = true;
   static constexpr Slot kSlot = Slot::RecordArray;
-  using Target = T;
+  using Type = T;
 };
+template <class M>
+using TargetOf = typename RecordTarget<M>::Type;
+
+template <class M>
+inline constexpr bool kNoSlot = false;
+
+// The slot of a record member's C++ type; a type the file cannot hold does not compile.
+template <class M>
+constexpr Slot SlotOf() {
+  if constexpr (std::is_same_v<M, bool>)
+    return Slot::Bool;
+  else if constexpr (std::is_same_v<M, std::int32_t>)
+    return Slot::Int32;
+  else if constexpr (std::is_same_v<M, float>)
+    return Slot::Single;
+  else if constexpr (std::is_same_v<M, NullableString>)
+    return Slot::String;
+  else if constexpr (std::is_same_v<M, IntArray>)
+    return Slot::IntArray;
+  else if constexpr (std::is_same_v<M, FloatArray>)
+    return Slot::FloatArray;
+  else if constexpr (std::is_same_v<M, std::optional<StringIntDictionary>>)
+    return Slot::Dictionary;
+  else if constexpr (RecordTarget<M>::kRecord)
+    return RecordTarget<M>::kSlot;
+  else
+    static_assert(kNoSlot<M>, "a save record member of a type the save file cannot hold");
+}
 
 namespace detail {
 template <class T, class... Rs>

@@ -766,7 +766,7 @@ class Parser {
   // Member `i` of `o` into `out`, read as the member's C++ type says.
   template <class M>
   void Get(const Object& o, std::size_t i, M& out, bool mayShare) {
-    constexpr Slot slot = nrbf::SlotOf<M>::kSlot;
+    constexpr Slot slot = nrbf::SlotOf<M>();
     if constexpr (slot == Slot::Bool)
       out = Bool(o, i);
     else if constexpr (slot == Slot::Int32)
@@ -782,9 +782,9 @@ class Parser {
     else if constexpr (slot == Slot::Dictionary)
       out = Dict(o, i);
     else if constexpr (slot == Slot::Record)
-      out = Rec<typename nrbf::SlotOf<M>::Target>(o, i, mayShare);
+      out = Rec<nrbf::TargetOf<M>>(o, i, mayShare);
     else
-      out = Recs<typename nrbf::SlotOf<M>::Target>(o, i);
+      out = Recs<nrbf::TargetOf<M>>(o, i);
   }
 
   template <class T>

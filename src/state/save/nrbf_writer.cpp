@@ -365,7 +365,7 @@ class Emitter {
   // Member `value` of a record whose strings are pooled in `scope`, written as its C++ type says.
   template <class M>
   void Put(const M& value, const void* scope) {
-    constexpr nrbf::Slot slot = nrbf::SlotOf<M>::kSlot;
+    constexpr nrbf::Slot slot = nrbf::SlotOf<M>();
     if constexpr (slot == nrbf::Slot::Bool)
       Bool(value);
     else if constexpr (slot == nrbf::Slot::Int32)
@@ -375,7 +375,7 @@ class Emitter {
     else if constexpr (slot == nrbf::Slot::String)
       String(value, scope);
     else if constexpr (slot == nrbf::Slot::Record || slot == nrbf::Slot::RecordArray)
-      Ref(value, nrbf::ClassOf<typename nrbf::SlotOf<M>::Target>());
+      Ref(value, nrbf::ClassOf<nrbf::TargetOf<M>>());
     else
       Ref(value);
   }
@@ -383,7 +383,7 @@ class Emitter {
   template <class T>
   static constexpr bool HasStrings() {
     return !save::AllFields<T>([](const auto& field) {
-      return nrbf::SlotOf<typename std::decay_t<decltype(field)>::Type>::kSlot != nrbf::Slot::String;
+      return nrbf::SlotOf<typename std::decay_t<decltype(field)>::Type>() != nrbf::Slot::String;
     });
   }
 
