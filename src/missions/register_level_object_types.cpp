@@ -11,8 +11,11 @@
 #include "missions/jet_ai.h"
 #include "missions/tutorials/fire_fight_tutorial.h"
 #include "missions/tutorials/landing_gear_tutorial.h"
+#include "missions/tutorials/pitch_tutorial.h"
 #include "missions/tutorials/speed_tutorial.h"
 #include "missions/tutorials/take_off_tutorial.h"
+#include "missions/tutorials/turbo_tutorial.h"
+#include "missions/tutorials/turn_tutorial.h"
 #include "missions/tutorials/tutorial_manager.h"
 
 namespace game {
@@ -72,6 +75,9 @@ void RegisterTutorials() {
   RegisterType<LandingGearTutorial, L>("LandingGearTutorial")
       .Field("isGearDown", &LandingGearTutorial::isGearDown);
   RegisterType<FireFightTutorial, L>("FireFightTutorial");
+  RegisterType<PitchTutorial, L>("PitchTutorial");
+  RegisterType<TurnTutorial, L>("TurnTutorial");
+  RegisterType<TurboTutorial, L>("TurboTutorial");
   using M = TutorialManager;
   RegisterType<M>("TutorialManager")
       .Field("tutorials", &M::tutorials)
