@@ -32,17 +32,23 @@ void PrintTo(const Finish& f, std::ostream* os) {
 
 class LevelAutopilotTest : public LevelFixture, public ::testing::WithParamInterface<Finish> {};
 
-// The course flown the short way: the jet is set down just short of each checkpoint in turn,
-// facing through it, and flies in by itself; a fill zone is entered at one end and flown along.
+// The course flown the short way: the jet is held just short of each checkpoint in turn for a few
+// seconds, facing through it (past any turn a race start tweens it through), then flies in by
+// itself; a fill zone is entered at one end and flown along.
 void FlyCourse(platform::World& world, const platform::SceneObject& mission) {
+  constexpr float kHold = 3.5f;  // game seconds: longer than a race start's tweens
   const CheckPoints* placedAt = nullptr;
+  float held = 0;
   float t = 0;
   for (int guard = 0; t < 120 && guard < 60 * 600; ++guard) {
     GameManager* session = GameManager::instance.Get();
     if (!session || session->IsLevelComplete()) return;
     const CheckPoints* next = NextActiveCheckPoint(mission);
-    if (next && next != placedAt) {
+    if (next != placedAt) {
       placedAt = next;
+      held = 0;
+    }
+    if (next && held < kHold) {
       const platform::Transform& at = next->GetTransform();
       glm::vec3 ahead = at.Forward();
       ahead.y = 0;
@@ -56,6 +62,7 @@ void FlyCourse(platform::World& world, const platform::SceneObject& mission) {
     }
     world.RunFrame(1.0f / 60.0f);
     t += platform::Time::DeltaTime();
+    held += platform::Time::DeltaTime();
   }
 }
 
@@ -64,6 +71,7 @@ TEST_P(LevelAutopilotTest, FinishedLevelHandsTheJetToTheAutopilotForAMinuteWitho
   ASSERT_TRUE(StartLevel(f.chapter, f.level));
   UI_Manager::instance->OnConfirmBreafing();
   FlyCourse(world, *GameManager::instance->theLevel);
+  GameSeconds(1);  // the autopilot takes the stick on its first frame
   ASSERT_TRUE(SavedLevel(f.chapter, f.level).l_cleared) << f.how << " completed the level";
   SimpleAirPlaneController& jet = PlayerJet();
   auto* pilot = jet.Owner().GetComponent<JetAI>();

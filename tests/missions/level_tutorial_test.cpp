@@ -32,13 +32,16 @@ TEST_F(LevelTutorialTest, ChapterOneTeachesOneControlALevelInOrder) {
     SCOPED_TRACE("level " + std::to_string(l + 1));
     ASSERT_TRUE(StartLevel(0, l));
     const platform::SceneObject* lesson = LessonOf(*GameManager::instance->theLevel);
-    if (!lessons[l]) continue;  // the landing level has lessons of its own
-    ASSERT_NE(lesson, nullptr);
-    EXPECT_TRUE(Field(*lesson, lessons[l], "toTurnOn_Enable").is_array()) << lesson->Path();
-    // Each box names the keys in force, as the briefing's hint line does.
-    const auto* hint = lesson->Find("Hint");
-    ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(Field(*hint, "ControlsHint", "format").is_string()) << lesson->Path();
+    if (lessons[l]) {  // the landing level has lessons of its own
+      ASSERT_NE(lesson, nullptr);
+      EXPECT_TRUE(Field(*lesson, lessons[l], "toTurnOn_Enable").is_array()) << lesson->Path();
+      // Each box names the keys in force, as the briefing's hint line does.
+      const auto* hint = lesson->Find("Hint");
+      ASSERT_NE(hint, nullptr);
+      EXPECT_TRUE(Field(*hint, "ControlsHint", "format").is_string()) << lesson->Path();
+    }
+    world.UnloadScene(*level);  // the next level's references must find its own scene's objects
+    Frames(1);
   }
 }
 

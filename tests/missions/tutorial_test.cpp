@@ -176,6 +176,7 @@ TEST_F(TutorialTest, PitchAndTurnLessonsWaitForAClimbOrATurnFromWhereTheyBegan) 
     game::TutorialLesson* lesson =
         m.pitch ? static_cast<game::TutorialLesson*>(&MakeLesson<game::PitchTutorial>("Pitch"))
                 : &MakeLesson<game::TurnTutorial>("Turn");
+    hud->tutorial_UI->SetActive(true);
     lesson->Owner().SetActive(true);
     Steps(2);
     ASSERT_TRUE(lesson->Owner().ActiveSelf()) << m.name << ": nothing done yet";
@@ -183,14 +184,17 @@ TEST_F(TutorialTest, PitchAndTurnLessonsWaitForAClimbOrATurnFromWhereTheyBegan) 
     t.SetEulerAngles({0, m.yaw, 0});
     Steps(1);
     EXPECT_EQ(!lesson->Owner().ActiveSelf(), m.ends) << m.name;
+    EXPECT_EQ(!hud->tutorial_UI->ActiveSelf(), m.ends) << m.name << ": the overlay goes with the last lesson";
     if (m.ends) {
       EXPECT_TRUE(Active(lesson->toTurnOn_Disable[0])) << m.name << ": the HUD is put back";
     }
+    lesson->Owner().SetActive(false);  // a lesson left waiting must not judge the next case
   }
 }
 
 TEST_F(TutorialTest, TurboLessonEndsWhenTheTurboIsLitNotWhileItIsOverheated) {
   auto& lesson = MakeLesson<game::TurboTutorial>("Turbo");
+  hud->tutorial_UI->SetActive(true);
   lesson.Owner().SetActive(true);
   jet->inputTurbo = false;
   Steps(3);
@@ -203,6 +207,7 @@ TEST_F(TutorialTest, TurboLessonEndsWhenTheTurboIsLitNotWhileItIsOverheated) {
   Steps(1);
   EXPECT_FALSE(lesson.Owner().ActiveSelf());
   EXPECT_TRUE(Active(lesson.toTurnOn_Disable[0]));
+  EXPECT_FALSE(hud->tutorial_UI->ActiveSelf());
 }
 
 TEST_F(TutorialTest, TutorialManagerIsOneOfAKindAndSwitchesSingleLessonsOn) {

@@ -25,7 +25,7 @@ void PitchTutorial::OnFrame() {
     startHeight_ = height;
     return;
   }
-  if (height - startHeight_ >= kClimbGoal) Finish();
+  if (height - startHeight_ >= kClimbGoal) FinishLast();
 }
 
 }  // namespace game

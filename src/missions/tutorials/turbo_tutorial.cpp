@@ -6,7 +6,7 @@ namespace game {
 
 void TurboTutorial::OnFrame() {
   const SimpleAirPlaneController* jet = PlayerJet();
-  if (jet && jet->inputTurbo && !jet->turboOverheat) Finish();
+  if (jet && jet->inputTurbo && !jet->turboOverheat) FinishLast();
 }
 
 }  // namespace game

@@ -36,7 +36,7 @@ void TurnTutorial::OnFrame() {
     return;
   }
   const float turned = std::remainder(heading - startHeading_, 360.0f);
-  if (std::fabs(turned) >= kTurnGoal) Finish();
+  if (std::fabs(turned) >= kTurnGoal) FinishLast();
 }
 
 }  // namespace game
