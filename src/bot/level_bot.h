@@ -57,6 +57,9 @@ class LevelBot : public platform::Component {
   void Fly(GameManager& session, UI_Manager& hud, SimpleAirPlaneController& jet);
   glm::vec3 LandingAim(const CheckPoints& spot, UI_Manager& hud, SimpleAirPlaneController& jet);
   glm::vec3 FillAim(const CheckPoints& zone, const SimpleAirPlaneController& jet);
+  // `goal`, or a point straight on while the goal lies too close and too far off the nose to turn
+  // into.
+  glm::vec3 RoomToTurn(const glm::vec3& goal, const platform::Transform& t);
   void Report(bool complete, const char* how);
   void StartNextLevel();
 
@@ -69,6 +72,7 @@ class LevelBot : public platform::Component {
   float flown_ = 0;                         // game seconds since the briefing was confirmed
   float waited_ = 0;                        // unscaled seconds spent waiting in the current phase
   int fillLeg_ = -1;                        // which end of a fill zone it flies to
+  bool extending_ = false;                  // flying on away from a checkpoint too close to turn into
   int completed_ = 0;
   int failed_ = 0;
 };
