@@ -43,11 +43,6 @@ constexpr float kFlareHeight = 1.5f;      // metres over the spot where the appr
 constexpr float kFlareAhead = 150;        // metres ahead on the spot it aims at once flaring
 constexpr float kLeadDistance = 250;      // metres ahead on the approach path it aims at
 constexpr float kFillTurnDistance = 160;  // metres from a fill zone's end where it turns back
-// A checkpoint this close and this far off the nose lies inside the turn: the bot would circle it
-// for ever, so it flies on straight until there is room to turn in.
-constexpr float kTooCloseToTurn = 320;  // metres
-constexpr float kTooFarOff = 70;        // degrees off the nose, seen from above
-constexpr float kRoomToTurn = 520;      // metres away where it turns back in
 
 std::string LevelName(BotLevel l) {
   return std::to_string(l.chapter + 1) + ":" + std::to_string(l.level + 1);
@@ -211,6 +206,7 @@ void LevelBot::Begin(GameManager& session) {
   flown_ = 0;
   fillLeg_ = -1;
   extending_ = false;
+  aimedAt_ = {};
   landingSpot_ = {};
   phase_ = Phase::Flying;
 }
@@ -257,8 +253,12 @@ void LevelBot::Fly(GameManager& session, UI_Manager& hud, SimpleAirPlaneControll
   } else if (next->setCheckPoint == CheckPointType::FillAeria) {
     aim = FillAim(*next, jet);
   } else {
-    aim = VolumeOf(*next).centre;
-    aim = RoomToTurn(aim, t);
+    // A new checkpoint starts with a fresh choice of whether to fly on first.
+    if (next != aimedAt_.Get()) {
+      aimedAt_ = platform::Ref<CheckPoints>(next);
+      extending_ = false;
+    }
+    aim = AimWithRoomToTurn(VolumeOf(*next).centre, position, t.Forward(), extending_);
   }
   if (!landing) {
     if (altitude > kGearUpAltitude) SetGear(hud, false);
@@ -271,23 +271,6 @@ void LevelBot::Fly(GameManager& session, UI_Manager& hud, SimpleAirPlaneControll
       SteerTowards(t.Rotation(), position, aim, jet.currentRollSpeed, jet.currentPitchSpeed);
   jet.inputH = stick.roll;
   jet.inputV = stick.pitch;
-}
-
-glm::vec3 LevelBot::RoomToTurn(const glm::vec3& goal, const platform::Transform& t) {
-  const glm::vec3 position = t.Position();
-  const glm::vec2 to(goal.x - position.x, goal.z - position.z);
-  const glm::vec3 forward = t.Forward();
-  const glm::vec2 ahead(forward.x, forward.z);
-  const float distance = glm::length(to);
-  if (distance > kRoomToTurn || glm::dot(ahead, ahead) < 1e-6f) extending_ = false;
-  if (!extending_ && distance < kTooCloseToTurn && distance > 1.0f) {
-    const float cosOff = glm::dot(glm::normalize(ahead), to / distance);
-    extending_ = cosOff < std::cos(glm::radians(kTooFarOff));
-  }
-  if (!extending_) return goal;
-  // Straight on and level with the checkpoint, so it comes back at it from far enough out.
-  const glm::vec2 on = glm::normalize(ahead) * 500.0f;
-  return {position.x + on.x, goal.y, position.z + on.y};
 }
 
 glm::vec3 LevelBot::LandingAim(const CheckPoints& spot, UI_Manager& hud, SimpleAirPlaneController& jet) {

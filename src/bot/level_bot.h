@@ -57,9 +57,6 @@ class LevelBot : public platform::Component {
   void Fly(GameManager& session, UI_Manager& hud, SimpleAirPlaneController& jet);
   glm::vec3 LandingAim(const CheckPoints& spot, UI_Manager& hud, SimpleAirPlaneController& jet);
   glm::vec3 FillAim(const CheckPoints& zone, const SimpleAirPlaneController& jet);
-  // `goal`, or a point straight on while the goal lies too close and too far off the nose to turn
-  // into.
-  glm::vec3 RoomToTurn(const glm::vec3& goal, const platform::Transform& t);
   void Report(bool complete, const char* how);
   void StartNextLevel();
 
@@ -69,6 +66,7 @@ class LevelBot : public platform::Component {
   platform::Ref<GameManager> previous_;  // the level before: its scene may outlive the next load's start
   platform::Ref<Mission> mission_;
   platform::Ref<CheckPoints> landingSpot_;  // the spot it is landing on, kept once its trigger has fired
+  platform::Ref<CheckPoints> aimedAt_;      // the checkpoint it last flew to
   float flown_ = 0;                         // game seconds since the briefing was confirmed
   float waited_ = 0;                        // unscaled seconds spent waiting in the current phase
   int fillLeg_ = -1;                        // which end of a fill zone it flies to
