@@ -13,8 +13,11 @@
 #include "missions/tutorials/approach_tutorial.h"
 #include "missions/tutorials/fire_fight_tutorial.h"
 #include "missions/tutorials/landing_gear_tutorial.h"
+#include "missions/tutorials/pitch_tutorial.h"
 #include "missions/tutorials/speed_tutorial.h"
 #include "missions/tutorials/take_off_tutorial.h"
+#include "missions/tutorials/turbo_tutorial.h"
+#include "missions/tutorials/turn_tutorial.h"
 #include "missions/tutorials/tutorial_manager.h"
 
 namespace game {
@@ -83,6 +86,9 @@ void RegisterTutorials() {
       .Field("closesPanel", &LandingGearTutorial::closesPanel);
   RegisterType<ApproachTutorial, L>("ApproachTutorial");
   RegisterType<FireFightTutorial, L>("FireFightTutorial");
+  RegisterType<PitchTutorial, L>("PitchTutorial");
+  RegisterType<TurnTutorial, L>("TurnTutorial");
+  RegisterType<TurboTutorial, L>("TurboTutorial");
   using M = TutorialManager;
   RegisterType<M>("TutorialManager")
       .Field("tutorials", &M::tutorials)

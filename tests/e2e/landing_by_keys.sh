@@ -10,7 +10,7 @@
 set -uo pipefail
 
 # The first landing level, as CHAPTER:LEVEL.
-level="1:3"
+level="1:5"
 
 if [ $# -ne 2 ]; then
   echo "usage: landing_by_keys.sh SKYLARK CASE|--list" >&2

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
 
 #include "level_fixture.h"
 #include "missions/jet_ai.h"
@@ -155,6 +157,44 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
     EXPECT_GE(pilot->checkPoints.size(), 2u);
   }
   EXPECT_EQ(capture.Count(platform::log::Level::Error), 0);
+}
+
+// Every checkpoint volume a course flies through keeps well clear of the ground under all of it: no
+// ring inside a hill, no zone reaching into the sea bed. Landing spots lie on the runway by design.
+TEST_F(ContentLevelsTest, CourseVolumesKeepClearOfTheGroundBelowThem) {
+  level = world.LoadSceneNow("Envoirnment_a");
+  ASSERT_NE(level, nullptr);
+  Frames(1);
+  SceneObject* chapters = world.FindObject("Chapters");
+  ASSERT_NE(chapters, nullptr);
+  std::vector<const SceneObject*> points;
+  CollectCheckpoints(*chapters, points);
+  ASSERT_GT(points.size(), 40u);
+  constexpr float kClearance = 30;  // metres from the volume's floor down to the ground
+  for (const SceneObject* p : points) {
+    if (Field(*p, "CheckPoints", "setCheckPoint").get<std::string>() == "FinalLanded") continue;
+    const auto* box = p->GetComponent<platform::physics::BoxCollider>();
+    ASSERT_NE(box, nullptr) << p->Path();
+    const platform::Transform& t = p->GetTransform();
+    const glm::vec3 half = 0.5f * box->size;
+    // The floor of the box, sampled every 100 m or so across and along it.
+    const int nx = 1 + static_cast<int>(box->size.x * t.LossyScale().x / 100.0f);
+    const int nz = 1 + static_cast<int>(box->size.z * t.LossyScale().z / 100.0f);
+    for (int i = 0; i <= nx; ++i)
+      for (int k = 0; k <= nz; ++k) {
+        const glm::vec3 local =
+            box->center + glm::vec3(-half.x + box->size.x * static_cast<float>(i) / nx, -half.y,
+                                    -half.z + box->size.z * static_cast<float>(k) / nz);
+        const glm::vec3 floor = t.TransformPoint(local);
+        platform::physics::RaycastHit hit;
+        const bool ground =
+            platform::physics::Physics::Raycast({floor.x, 3000.0f, floor.z}, {0, -1, 0}, 6000.0f,
+                                                platform::physics::LayerMask::Everything(), hit);
+        ASSERT_TRUE(ground) << p->Path() << " over nothing at " << floor.x << ", " << floor.z;
+        EXPECT_GE(floor.y - hit.point.y, kClearance) << p->Path() << " at " << floor.x << ", " << floor.z
+                                                     << ": floor " << floor.y << ", ground " << hit.point.y;
+      }
+  }
 }
 
 // The level pages of the menu: one page, one page-bar dot and one swipe position per chapter.

@@ -1,9 +1,12 @@
-// The take-off lesson level teaches in order: throttle, take-off, gear up, then the overlay goes.
+// The first chapter teaches one control a level, and the take-off lesson level teaches in order:
+// throttle, take-off, gear up, then the overlay goes.
 
 #include <gtest/gtest.h>
 
 #include "hud/ui_manager.h"
 #include "level_fixture.h"
+#include "missions/check_points.h"
+#include "missions/mission.h"
 
 using namespace game;
 
@@ -11,8 +14,39 @@ namespace {
 
 using LevelTutorialTest = LevelFixture;
 
+// The lesson a level teaches: the mission's own, else the first checkpoint's that has one.
+platform::SceneObject* LessonOf(const platform::SceneObject& mission) {
+  if (const auto* m = mission.GetComponent<Mission>(); m && m->hasTutorial) return m->theTutorial.Get();
+  std::vector<CheckPoints*> points;
+  mission.GetComponentsInChildren(points, true);
+  for (const CheckPoints* p : points)
+    if (p->hasTutorial) return p->theTutorial.Get();
+  return nullptr;
+}
+
+TEST_F(LevelTutorialTest, ChapterOneTeachesOneControlALevelInOrder) {
+  // Pitch, bank and turn, throttle and turbo, the take-off (throttle first), landing, the water drop.
+  const char* lessons[] = {"PitchTutorial", "TurnTutorial", "TurboTutorial",
+                           "SpeedTutorial", nullptr,        "FireFightTutorial"};
+  for (int l = 0; l < 6; ++l) {
+    SCOPED_TRACE("level " + std::to_string(l + 1));
+    ASSERT_TRUE(StartLevel(0, l));
+    const platform::SceneObject* lesson = LessonOf(*GameManager::instance->theLevel);
+    if (lessons[l]) {  // the landing level has lessons of its own
+      ASSERT_NE(lesson, nullptr);
+      EXPECT_TRUE(Field(*lesson, lessons[l], "toTurnOn_Enable").is_array()) << lesson->Path();
+      // Each box names the keys in force, as the briefing's hint line does.
+      const auto* hint = lesson->Find("Hint");
+      ASSERT_NE(hint, nullptr);
+      EXPECT_TRUE(Field(*hint, "ControlsHint", "format").is_string()) << lesson->Path();
+    }
+    world.UnloadScene(*level);  // the next level's references must find its own scene's objects
+    Frames(1);
+  }
+}
+
 TEST_F(LevelTutorialTest, TakeOffLessonsFollowEachOtherAndClearTheOverlay) {
-  ASSERT_TRUE(StartLevel(0, 1));
+  ASSERT_TRUE(StartLevel(0, 3));
   platform::SceneObject* overlay = world.FindObject("HUD/Canvas/Tutorial");
   ASSERT_NE(overlay, nullptr);
   auto shown = [&](const char* lesson) { return overlay->Find(lesson)->ActiveSelf(); };

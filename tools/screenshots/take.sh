@@ -92,7 +92,9 @@ screenshot briefing.png
 click HUD/Canvas/Briefing/ConfirmButton
 wait 4
 screenshot flight_day.png
-wait 26
+# The course needs a pilot: the bot flies the rest.
+autoplay
+wait 30
 screenshot level_complete.png
 quit
 SCRIPT

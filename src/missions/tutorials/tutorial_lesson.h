@@ -29,6 +29,9 @@ class TutorialLesson : public platform::Component {
   void RestoreHud();
   // Ends the lesson: its object goes inactive.
   void Finish();
+  // Ends a lesson that nothing follows, and hides the HUD's lesson overlay with it, so no empty
+  // overlay is left up for the rest of the level.
+  void FinishLast();
   // The player's jet of the level session, or nullptr.
   static SimpleAirPlaneController* PlayerJet();
 };
