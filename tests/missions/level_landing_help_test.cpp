@@ -19,7 +19,7 @@ using namespace game;
 namespace {
 
 // The first landing level (chapter and level from 0) and a level with no landing.
-constexpr int kLandingChapter = 0, kLandingLevel = 2;
+constexpr int kLandingChapter = 0, kLandingLevel = 4;
 constexpr int kRingChapter = 0, kRingLevel = 0;
 
 class LevelLandingHelpTest : public LevelFixture {
