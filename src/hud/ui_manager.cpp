@@ -169,9 +169,11 @@ void UI_Manager::OnFrame() {
 
 void UI_Manager::OnLateFrame() {
   // A timed sequence started before the end (the race start gives the controls back 5 s after the
-  // gate) would otherwise lay the controls and the pause button over the level-end panel.
-  if (gameOver_UI && gameOver_UI->ActiveSelf() && gamePlay_UI && gamePlay_UI->ActiveSelf())
-    gamePlay_UI->SetActive(false);
+  // gate) would otherwise lay the controls and the pause button over the level-end panel; a lesson
+  // shown after the end (a checkpoint passed under the completion autopilot) would lay its box there.
+  if (!gameOver_UI || !gameOver_UI->ActiveSelf()) return;
+  if (gamePlay_UI && gamePlay_UI->ActiveSelf()) gamePlay_UI->SetActive(false);
+  if (tutorial_UI && tutorial_UI->ActiveSelf()) tutorial_UI->SetActive(false);
 }
 
 void UI_Manager::OnToggleValueChangedMusic(bool isOn) {
@@ -260,6 +262,7 @@ void UI_Manager::ProgressSliderBehaviour() {
 
 void UI_Manager::LevelCompleteUI() {
   SetActive(gamePlay_UI, false);
+  SetActive(tutorial_UI, false);
   SetActive(gameOver_UI, true);
   if (gameOver_UI)
     if (platform::SceneObject* complete = gameOver_UI->Child(1)) complete->SetActive(true);
@@ -294,6 +297,7 @@ void UI_Manager::StartSequenceByName(const std::string& name) {
 void UI_Manager::LevelFailedUI() {
   if (SoundManager::instance) SoundManager::instance->Play("fail");
   SetActive(gamePlay_UI, false);
+  SetActive(tutorial_UI, false);
   SetActive(gameOver_UI, true);
   if (gameOver_UI) {
     if (platform::SceneObject* complete = gameOver_UI->Child(1)) complete->SetActive(false);

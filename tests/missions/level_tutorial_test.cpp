@@ -1,11 +1,16 @@
-// The first chapter teaches one control a level, and the take-off lesson level teaches in order:
-// throttle, take-off, gear up, then the overlay goes.
+// The first chapter teaches one control a level; the take-off lesson level teaches in order:
+// throttle, take-off, gear up, then the overlay goes; and however the level ends, its lesson box
+// leaves with the controls rather than stay over the end panel.
 
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "hud/ui_manager.h"
 #include "level_fixture.h"
 #include "missions/check_points.h"
+#include "missions/game_manager.h"
 #include "missions/mission.h"
 
 using namespace game;
@@ -82,5 +87,52 @@ TEST_F(LevelTutorialTest, TakeOffLessonsFollowEachOtherAndClearTheOverlay) {
   EXPECT_FALSE(shown("GearArrow"));
   EXPECT_FALSE(overlay->ActiveSelf()) << "the last lesson clears the overlay";
 }
+
+enum class End { Completed, Failed, Crashed };
+class LessonAtLevelEndTest : public LevelFixture, public ::testing::WithParamInterface<End> {};
+
+TEST_P(LessonAtLevelEndTest, TheLessonBoxLeavesWithTheControls) {
+  ASSERT_TRUE(StartLevel(0, 3));
+  platform::SceneObject* overlay = world.FindObject("HUD/Canvas/Tutorial");
+  platform::SceneObject* end = world.FindObject("HUD/Canvas/GameOver");
+  ASSERT_TRUE(overlay && end);
+  UI_Manager::instance->OnConfirmBreafing();
+  Seconds(2);
+  ASSERT_TRUE(overlay->ActiveInHierarchy() && overlay->Find("SpeedLesson")->ActiveSelf());
+  GameManager& session = *GameManager::instance;
+  switch (GetParam()) {
+    case End::Completed:  // what the finish ring calls
+      session.LevelCompleteSequence();
+      break;
+    case End::Failed:  // what the countdown calls when it runs out
+      session.LevelFailedSequence();
+      break;
+    case End::Crashed: {
+      // Full throttle, then the jet is put 40 m up with its nose 60 degrees down: it flies into the
+      // ground while the lesson is still up.
+      platform::ui::Slider* throttle = UI_Manager::instance->acceleration.Get();
+      throttle->SetValue(throttle->maxValue);
+      Seconds(6);
+      ASSERT_TRUE(overlay->ActiveInHierarchy()) << "the next lesson is up";
+      platform::Transform& t = PlayerJet().GetTransform();
+      t.SetPosition(t.Position() + glm::vec3(0, 40, 0));
+      t.SetRotation(t.Rotation() * glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
+      for (int i = 0; i < 600 && !PlayerJet().planeIsDead; ++i)
+        Frames(1);
+      ASSERT_TRUE(PlayerJet().planeIsDead) << "the jet never reached the ground";
+      break;
+    }
+  }
+  Seconds(6);
+  EXPECT_TRUE(end->ActiveInHierarchy()) << "the end panel is up";
+  EXPECT_FALSE(overlay->ActiveInHierarchy()) << "the lesson box is still over the end panel";
+}
+
+std::string EndName(const ::testing::TestParamInfo<End>& info) {
+  static const char* const kNames[] = {"Completed", "Failed", "Crashed"};
+  return kNames[static_cast<int>(info.param)];
+}
+INSTANTIATE_TEST_SUITE_P(Ends, LessonAtLevelEndTest,
+                         ::testing::Values(End::Completed, End::Failed, End::Crashed), EndName);
 
 }  // namespace

@@ -200,6 +200,7 @@ void RegisterRenderTypes() {
       .Field("speedSpread", &ParticleSystem::speedSpread)
       .Field("spreadAngle", &ParticleSystem::spreadAngle)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("fromRim", &ParticleSystem::fromRim)
       .Field("startSize", &ParticleSystem::startSize)
       .Field("endSize", &ParticleSystem::endSize)
       .Field("startColor", &ParticleSystem::startColor)
