@@ -78,7 +78,8 @@ void RegisterTutorials() {
       .Field("toTurnOn_Enable", &L::toTurnOn_Enable)
       .Field("toTurnoff_Enable", &L::toTurnoff_Enable)
       .Field("toTurnOn_Disable", &L::toTurnOn_Disable)
-      .Field("toTurnoff_Disable", &L::toTurnoff_Disable);
+      .Field("toTurnoff_Disable", &L::toTurnoff_Disable)
+      .Field("keepsMouseSteering", &L::keepsMouseSteering);
   RegisterType<SpeedTutorial, L>("SpeedTutorial").Field("isSpeedDown", &SpeedTutorial::isSpeedDown);
   RegisterType<TakeOffTutorial, L>("TakeOffTutorial");
   RegisterType<LandingGearTutorial, L>("LandingGearTutorial")

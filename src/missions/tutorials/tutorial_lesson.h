@@ -20,6 +20,9 @@ class TutorialLesson : public platform::Component {
   Objects toTurnoff_Enable;
   Objects toTurnOn_Disable;
   Objects toTurnoff_Disable;
+  // A lesson taught while the pilot steers (pitch, turn): its box leaves tilt steering by mouse
+  // captured. Lessons that point at an on-screen control free the mouse for it.
+  bool keepsMouseSteering = false;
 
  protected:
   TutorialLesson() = default;  // only the lessons themselves are placed in scenes
