@@ -97,14 +97,28 @@ screenshot level_complete.png
 quit
 SCRIPT
 
-# The later chapters' looks (dusk, storm, night, snow), ten seconds into their first levels: the
+# The second (dusk) and third (storm) chapters' looks, ten seconds into their first levels: the
 # dusk level opens with a race start that hides the HUD for its first seconds.
-for look in "2:1 dusk" "3:1 storm" "4:1 night" "5:1 snow"; do
+for look in "2:1 dusk" "3:1 storm"; do
   set -- $look
   run "$2" --level "$1" <<'SCRIPT'
 wait 8
 click HUD/Canvas/Briefing/ConfirmButton
 wait 10
+screenshot flight.png
+quit
+SCRIPT
+  [ -f "$out/flight.png" ] && mv "$out/flight.png" "$out/flight_$2.png"
+done
+
+# The fourth (night) and fifth (snow) chapters' looks: the bot flies their first levels, which
+# begin with a turn, so the first checkpoint is in view when the picture is taken.
+for look in "4:1 night" "5:1 snow"; do
+  set -- $look
+  run "$2" --level "$1" <<'SCRIPT'
+wait 8
+autoplay
+wait 9
 screenshot flight.png
 quit
 SCRIPT
