@@ -32,10 +32,8 @@ void SetActive(const platform::Ref<platform::SceneObject>& o, bool active) {
   if (platform::SceneObject* p = o.Get()) p->SetActive(active);
 }
 
-// Every change of the time scale here goes with a physics step of 0.02 s scaled by it.
 void SetTimeScale(float scale) {
-  Time::SetTimeScale(scale);
-  Time::SetFixedDeltaTime(0.02f * Time::TimeScale());
+  Time::SetTimeScale(scale, Time::Steps::Normal);
 }
 
 Mission* CurrentMission() {
@@ -141,8 +139,7 @@ void UI_Manager::EnsureStarted() {
   }
   SetActive(gamePlay_UI, true);
   SetActive(gameOver_UI, false);
-  Time::SetTimeScale(1);
-  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  Time::SetTimeScale(1, Time::Steps::Fine);
   if (isGyroControll) SetActive(controllerButtons, false);
   if (landingGear) landingGear->Owner().SetActive(false);  // the jet shows it from 70 m up
   // The flight controls have keys of their own, and the arrows steer: the menu focus stays off them.

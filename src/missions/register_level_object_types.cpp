@@ -8,7 +8,9 @@
 #include "missions/civilian_jet.h"
 #include "missions/collectables.h"
 #include "missions/enable_button.h"
+#include "missions/glide_path.h"
 #include "missions/jet_ai.h"
+#include "missions/tutorials/approach_tutorial.h"
 #include "missions/tutorials/fire_fight_tutorial.h"
 #include "missions/tutorials/landing_gear_tutorial.h"
 #include "missions/tutorials/speed_tutorial.h"
@@ -40,6 +42,13 @@ void RegisterCheckPoints() {
       .Property("starKey", &C::StarKey);
   RegisterType<Collectables>("Collectables").Field("setCheckPoint", &Collectables::setCheckPoint);
   RegisterType<EnableButton>("EnableButton");
+  RegisterType<GlidePath>("GlidePath")
+      .Field("slopeDegrees", &GlidePath::slopeDegrees)
+      .Field("pairs", &GlidePath::pairs)
+      .Field("spacing", &GlidePath::spacing)
+      .Field("aimInset", &GlidePath::aimInset)
+      .Field("sideOffset", &GlidePath::sideOffset)
+      .Field("marker", &GlidePath::marker);
 }
 
 void RegisterAircraft() {
@@ -70,7 +79,9 @@ void RegisterTutorials() {
   RegisterType<SpeedTutorial, L>("SpeedTutorial").Field("isSpeedDown", &SpeedTutorial::isSpeedDown);
   RegisterType<TakeOffTutorial, L>("TakeOffTutorial");
   RegisterType<LandingGearTutorial, L>("LandingGearTutorial")
-      .Field("isGearDown", &LandingGearTutorial::isGearDown);
+      .Field("isGearDown", &LandingGearTutorial::isGearDown)
+      .Field("closesPanel", &LandingGearTutorial::closesPanel);
+  RegisterType<ApproachTutorial, L>("ApproachTutorial");
   RegisterType<FireFightTutorial, L>("FireFightTutorial");
   using M = TutorialManager;
   RegisterType<M>("TutorialManager")

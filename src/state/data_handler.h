@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
-#include "scenes/game_session.h"
+#include "state/game_session.h"
 #include "state/save/game_data.h"
 
 namespace game {

@@ -84,9 +84,15 @@ struct SpeedCase {
 
 TEST_F(TutorialTest, SpeedLessonsEndInTheirFirstFrameOnceTheSpeedIsReached) {
   const SpeedCase cases[] = {
-      {false, 40, true}, {false, 39.9f, false}, {false, 120, true},
-      {true, 60, true},  {true, 60.1f, false},  {true, 0, true},
+      {false, 40, true},
+      {false, 39.9f, false},
+      {false, 120, true},
+      // Slowing down ends at the top of the dial's landing band: 1.2 times the landing speed of 60.
+      {true, 72, true},
+      {true, 72.1f, false},
+      {true, 0, true},
   };
+  jet->landingSpeed = 60;
   for (const SpeedCase& c : cases) {
     auto& lesson = MakeLesson<game::SpeedTutorial>("Speed");
     lesson.isSpeedDown = c.isSpeedDown;
