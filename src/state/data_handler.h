@@ -57,6 +57,8 @@ class DataHandler : public platform::Component {
 
  private:
   void AdoptStartingTree();
+  // A save from an older build gets the chapters, levels and jets added since; it is saved at once.
+  void GrowStoredTree(const GameData& starting);
 };
 
 }  // namespace game

@@ -148,7 +148,7 @@ TEST_F(LevelSelectionTest, ChangeChapterRefreshesThePageAndRefusesPagesTheSaveLa
   EXPECT_EQ(StarsShown(*buttons[1][0]), (std::vector<bool>{true, true, true}));
 
   platform::log::Capture log;
-  for (int page : {0, 4}) {
+  for (int page : {0, 6}) {  // the save has five chapters: pages 1 to 5
     levels->ChangeChapter(page);
     EXPECT_EQ(Save().selectedChapterIndex, 1);
   }

@@ -1,5 +1,5 @@
 // The gameplay scene, the starting save tree and the catalogue describe the same chapters, levels
-// and jets, and the three chapters cover every way to finish and every checkpoint kind.
+// and jets, and the five chapters cover every way to finish and every checkpoint kind.
 
 #include <fstream>
 #include <functional>
@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/terrain.h"
 
 #include "level_fixture.h"
 #include "missions/jet_ai.h"
@@ -52,6 +53,8 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
   ASSERT_EQ(chapterRefs.size(), catalogue->chapters.size());
   ASSERT_EQ(tree.chapters->size(), catalogue->chapters.size());
 
+  const auto* terrain = world.FindObjectOfType<platform::render::Terrain>();
+  ASSERT_NE(terrain, nullptr);
   std::set<std::string> kinds;
   int timed = 0, tutorials = 0, airborne = 0, restricted = 0, lastCash = 0;
   for (std::size_t c = 0; c < chapterRefs.size(); ++c) {
@@ -95,6 +98,13 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
       for (const SceneObject* p : points) {
         const std::string kind = Field(*p, "CheckPoints", "setCheckPoint").get<std::string>();
         kinds.insert(kind);
+        // Clear of the ground, so no stretch of a level hides in a hill; a landing spot lies on it.
+        const glm::vec3 at = p->GetTransform().Position();
+        const auto* box = const_cast<SceneObject*>(p)->GetComponent<platform::physics::BoxCollider>();
+        ASSERT_NE(box, nullptr) << p->Path();
+        const float bottom = at.y + box->center.y - 0.5f * box->size.y;
+        EXPECT_GE(bottom, terrain->SampleHeight(at.x, at.z) + (kind == "FinalLanded" ? -0.5f : 20.0f))
+            << p->Path() << " reaches into the ground";
         SceneObject* next = At(Field(*p, "CheckPoints", "nextCheckPoint"));
         // A chained checkpoint hides its marker when it hands over, so it needs one.
         if (next) {
@@ -127,9 +137,9 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
           << "the chain ends in a " << last;
     }
   }
-  EXPECT_EQ(chapterRefs.size(), 3u);
+  EXPECT_EQ(chapterRefs.size(), 5u);
   EXPECT_GT(airborne, 0);
-  EXPECT_LT(airborne, static_cast<int>(3 * 6)) << "some levels start on the runway";
+  EXPECT_LT(airborne, static_cast<int>(5 * 6)) << "some levels start on the runway";
   EXPECT_GE(restricted, 2);
   EXPECT_EQ(catalogue->Level(1, 3)->jetType, JetType::Fighter) << "the hangar's restricted level";
   for (const char* kind : {"Flag", "Final", "FinalLanded", "HotAirBalloon", "Star", "CrashSite", "AirRace",

@@ -235,7 +235,8 @@ void RegisterRenderTypes() {
       .Field("skyGround", &RenderSettings::skyGround)
       .Field("cloudCover", &RenderSettings::cloudCover)
       .Field("cloudHeight", &RenderSettings::cloudHeight)
-      .Field("cloudSpeed", &RenderSettings::cloudSpeed);
+      .Field("cloudSpeed", &RenderSettings::cloudSpeed)
+      .Field("groundCover", &RenderSettings::groundCover);
   RegisterType<Terrain>("Terrain")
       .Field("size", &Terrain::size)
       .Field("treeDistance", &Terrain::treeDistance)
