@@ -4,22 +4,7 @@
 # runs from its full time.
 #   briefing_idle.sh SKYLARK CASE      (briefing_idle.sh SKYLARK --list prints the cases, C_L)
 set -uo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: briefing_idle.sh SKYLARK CASE|--list" >&2
-  exit 2
-fi
-bin="$1"
-which="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-
-source "$here/catalogue_levels.sh"
-source "$here/table_case.sh"
-chapter="${row%%_*}"
-level="${row#*_}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/data"
+source "$(cd "$(dirname "$0")" && pwd)/level_case.sh"
 # After the scene has loaded, 1500 s of frames at the briefing's time scale of 0.2 are five
 # minutes of game time.
 cat >"$work/script" <<SCRIPT

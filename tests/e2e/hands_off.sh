@@ -4,22 +4,7 @@
 # or runs out of time, the level must not complete: each one needs a pilot.
 #   hands_off.sh SKYLARK CASE      (hands_off.sh SKYLARK --list prints the cases, C_L)
 set -uo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: hands_off.sh SKYLARK CASE|--list" >&2
-  exit 2
-fi
-bin="$1"
-which="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-
-source "$here/catalogue_levels.sh"
-source "$here/table_case.sh"
-chapter="${row%%_*}"
-level="${row#*_}"
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/data"
+source "$(cd "$(dirname "$0")" && pwd)/level_case.sh"
 # The first levels of a chapter open with a fly-by of a few seconds before the briefing; at frames of
 # 1/10 s and a time scale of 1, 180 s of frames after FLY! are three minutes of game time.
 cat >"$work/script" <<SCRIPT

@@ -47,6 +47,19 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 
 }  // namespace detail
 
+// The world's own files name its records and helpers unqualified (this header is engine-internal).
+using detail::BodyRecord;
+using detail::ColliderProxy;
+using detail::HierarchyPose;
+using detail::KindName;
+using detail::LayerBit;
+using detail::LayerMaskBits;
+using detail::ObjectTag;
+using detail::Pose;
+using detail::Role;
+using detail::ToBt;
+using detail::ToGlm;
+
 // Decides which broadphase pairs Bullet examines: layers that collide, never two parts of one body,
 // never two static objects, and only pairs where something can happen (a trigger, or a dynamic body).
 // It replaces Bullet's default group test, which drops kinematic-against-static pairs.

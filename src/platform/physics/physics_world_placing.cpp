@@ -17,18 +17,6 @@
 
 namespace platform::physics {
 
-using detail::BodyRecord;
-using detail::ColliderProxy;
-using detail::HierarchyPose;
-using detail::KindName;
-using detail::LayerBit;
-using detail::LayerMaskBits;
-using detail::ObjectTag;
-using detail::Pose;
-using detail::Role;
-using detail::ToBt;
-using detail::ToGlm;
-
 void PhysicsWorld::Impl::ResolvePending() {
   while (pendingResolve) {
     pendingResolve = false;
