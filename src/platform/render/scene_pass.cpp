@@ -486,6 +486,14 @@ void ScenePass::DrawTerrain() {
       tiles[k] = layer ? std::max(0.01f, layer->tileSize) : 1.0f;
     }
     m.SetVector("u_layerTile", tiles);
+    const Terrain::GroundDetailDraw detail = t->GroundDetailToDraw();
+    if (detail.texture) {
+      m.SetTexture("u_detail", detail.texture);
+      m.SetFloat("u_detailTile", 1.0f / detail.tileSize);
+      // Full strength out to 40% of the reach, then a linear fade to nothing at the reach.
+      m.SetVector("u_detailFade", {detail.reach * 0.4f, 1.0f / (detail.reach * 0.6f), 0.0f, 0.0f});
+      m.SetVector("u_detailStrength", detail.strength);
+    }
     // Colour-only layers take a shader that reads no layer textures: far cheaper to fill.
     bool textured = false;
     for (const TerrainLayer& layer : t->layers)
@@ -501,7 +509,7 @@ void ScenePass::DrawTerrain() {
     glEnable(GL_CULL_FACE);
     TerrainBatch& batch = BatchFor(*t);
     batch.seen = true;
-    DrawTerrainBatch(batch, *t, m);
+    DrawTerrainBatch(batch, *t, m, detail.reach);
   }
   glBindVertexArray(0);
   // Terrains gone or switched off give their buffers back.
@@ -568,11 +576,11 @@ ScenePass::TerrainBatch& ScenePass::BatchFor(const Terrain& t) {
   return *b;
 }
 
-void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m) {
+void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m, float detailReach) {
   // Visible chunks near to far (they hide the ground behind them before it is shaded); those a point
-  // light reaches after the rest, with the lit variant.
+  // light reaches after the rest, with the lit variant. Only chunks within the ground detail's reach
+  // take the detailed variant, so the far ground pays nothing for it.
   frameIndices_.clear();
-  std::size_t unlitEnd = 0;
   const std::vector<Terrain::Chunk>& chunks = t.Chunks();
   chunkLods_.assign(chunks.size(), -1);
   for (const ChunkDraw& d : chunks_)
@@ -581,9 +589,13 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
   auto append = [&](std::uint32_t first, std::uint32_t count) {
     frameIndices_.insert(frameIndices_.end(), b.indices.begin() + first, b.indices.begin() + first + count);
   };
-  for (int lit = 0; lit < 2; ++lit) {
+  // Groups in drawing order: [unlit, lit] x [detailed, plain].
+  std::size_t groupEnd[4] = {};
+  for (int g = 0; g < 4; ++g) {
+    const bool lit = g >= 2, detailed = g % 2 == 0;
     for (const ChunkDraw& d : chunks_) {
-      if (PointLit(d.chunk->center, d.chunk->radius) != (lit == 1)) continue;
+      if (PointLit(d.chunk->center, d.chunk->radius) != lit || (d.distance < detailReach) != detailed)
+        continue;
       const auto c = static_cast<std::size_t>(d.chunk - chunks.data());
       const int lod = chunkLods_[c];
       const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(lod)];
@@ -599,7 +611,7 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
           append(r.first + surface + static_cast<std::uint32_t>(side) * skirt, skirt);
       }
     }
-    if (lit == 0) unlitEnd = frameIndices_.size();
+    groupEnd[g] = frameIndices_.size();
   }
   if (frameIndices_.empty()) return;
   glBindVertexArray(b.vao);
@@ -610,11 +622,12 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.iboBytes), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frameIndices_.data());
-  const std::size_t spans[2][2] = {{0, unlitEnd}, {unlitEnd, frameIndices_.size()}};
-  for (int lit = 0; lit < 2; ++lit) {
-    const std::size_t first = spans[lit][0], count = spans[lit][1] - spans[lit][0];
+  static constexpr std::string_view kVariant[4] = {"GROUND_DETAIL", "", "POINT_LIGHTS GROUND_DETAIL",
+                                                   "POINT_LIGHTS"};
+  for (int g = 0; g < 4; ++g) {
+    const std::size_t first = g == 0 ? 0 : groupEnd[g - 1], count = groupEnd[g] - first;
     if (count == 0) continue;
-    const Shader* s = m.GetShader()->Variant(kKeywords[lit][0][0]);
+    const Shader* s = m.GetShader()->Variant(kVariant[g]);
     if (!gl::UseMaterial(m, 0, s)) continue;
     SetFrameUniforms(*s, 0);
     SetUniform(*s, 0, "u_origin", t.GetTransform().Position());

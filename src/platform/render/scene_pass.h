@@ -117,7 +117,8 @@ class ScenePass {
     bool seen = false;
   };
   TerrainBatch& BatchFor(const Terrain& terrain);
-  void DrawTerrainBatch(TerrainBatch& batch, const Terrain& terrain, Material& material);
+  // `detailReach`: metres from the camera within which chunks take the ground detail (0: none do).
+  void DrawTerrainBatch(TerrainBatch& batch, const Terrain& terrain, Material& material, float detailReach);
   std::vector<TerrainBatch> terrainBatches_;
   std::vector<std::uint32_t> frameIndices_;
   std::vector<glm::mat4> instances_;
