@@ -99,11 +99,14 @@ void SetUniform(const Shader& s, int pass, std::string_view name, int v) {
   if (int l = s.Location(pass, name); l >= 0) glUniform1i(l, v);
 }
 
-// Variants of the mesh and terrain shaders, by [point-lit][untextured][two-sided].
+// Variants of the mesh shaders, by [point-lit][untextured][two-sided].
 constexpr std::string_view kKeywords[2][2][2] = {
     {{"", "TWO_SIDED"}, {"UNTEXTURED", "UNTEXTURED TWO_SIDED"}},
     {{"POINT_LIGHTS", "POINT_LIGHTS TWO_SIDED"},
      {"POINT_LIGHTS UNTEXTURED", "POINT_LIGHTS UNTEXTURED TWO_SIDED"}}};
+// Variants of the terrain shaders, by the groups the ground is drawn in: [unlit, lit] x [detailed, plain].
+constexpr std::string_view kTerrainKeywords[4] = {"GROUND_DETAIL", "", "POINT_LIGHTS GROUND_DETAIL",
+                                                  "POINT_LIGHTS"};
 
 bool Untextured(const Material& m) {
   return m.textureName.empty() && !m.GetTexture("u_mainTex");
@@ -500,6 +503,10 @@ void ScenePass::DrawTerrain() {
       textured = textured || !layer.texture.empty();
     const char* shader = textured ? "terrain" : "terrain_plain";
     if (m.ShaderName() != shader) m.SetShaderName(shader);
+    // The detailed variants are built on the level's first frame, not when the ground first comes near.
+    if (detail.texture)
+      for (std::string_view keywords : kTerrainKeywords)
+        m.GetShader()->Variant(keywords);
     // Near chunks first: they hide the ground behind them before it is shaded.
     chunks_.clear();
     for (const Terrain::Chunk& c : t->Chunks())
@@ -589,7 +596,7 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m,
   auto append = [&](std::uint32_t first, std::uint32_t count) {
     frameIndices_.insert(frameIndices_.end(), b.indices.begin() + first, b.indices.begin() + first + count);
   };
-  // Groups in drawing order: [unlit, lit] x [detailed, plain].
+  // The groups in drawing order, as kTerrainKeywords lists them.
   std::size_t groupEnd[4] = {};
   for (int g = 0; g < 4; ++g) {
     const bool lit = g >= 2, detailed = g % 2 == 0;
@@ -622,12 +629,10 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m,
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.iboBytes), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frameIndices_.data());
-  static constexpr std::string_view kVariant[4] = {"GROUND_DETAIL", "", "POINT_LIGHTS GROUND_DETAIL",
-                                                   "POINT_LIGHTS"};
   for (int g = 0; g < 4; ++g) {
     const std::size_t first = g == 0 ? 0 : groupEnd[g - 1], count = groupEnd[g] - first;
     if (count == 0) continue;
-    const Shader* s = m.GetShader()->Variant(kVariant[g]);
+    const Shader* s = m.GetShader()->Variant(kTerrainKeywords[g]);
     if (!gl::UseMaterial(m, 0, s)) continue;
     SetFrameUniforms(*s, 0);
     SetUniform(*s, 0, "u_origin", t.GetTransform().Position());
