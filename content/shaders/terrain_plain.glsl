@@ -16,7 +16,6 @@ uniform vec4 u_layerColor2;
 uniform vec4 u_layerColor3;
 out vec3 v_color;
 #ifdef GROUND_DETAIL
-out vec3 v_detailed;
 out vec2 v_detailUv;
 out vec4 v_detailWeights;
 #endif
@@ -24,12 +23,8 @@ void main() {
   vec3 world = a_position + u_origin;
   vec4 w = a_weights / max(a_weights.r + a_weights.g + a_weights.b + a_weights.a, 1e-3);
   vec3 albedo = u_layerColor0.rgb * w.r + u_layerColor1.rgb * w.g + u_layerColor2.rgb * w.b + u_layerColor3.rgb * w.a;
-  vec3 lit = Lighting(albedo, normalize(a_normal), world);
-  float fog = FogFactor(world);
-  v_color = mix(u_fogColor, lit, fog);
+  v_color = Fog(Lighting(albedo, normalize(a_normal), world), world);
 #ifdef GROUND_DETAIL
-  // The detail scales only the part of the colour the fog lets through.
-  v_detailed = lit * fog;
   v_detailUv = DetailUv(world);
   v_detailWeights = DetailWeights(w, world);
 #endif
@@ -39,7 +34,6 @@ void main() {
 #ifdef FRAGMENT_SHADER
 in vec3 v_color;
 #ifdef GROUND_DETAIL
-in vec3 v_detailed;
 in vec2 v_detailUv;
 in vec4 v_detailWeights;
 uniform sampler2D u_detail;
@@ -47,7 +41,9 @@ uniform sampler2D u_detail;
 out vec4 o_color;
 void main() {
 #ifdef GROUND_DETAIL
-  o_color = vec4(v_color + v_detailed * dot(texture(u_detail, v_detailUv) - 0.5, v_detailWeights), 1.0);
+  // Scaling the fogged colour scales a little fog too, but within the detail's reach the fog is thin,
+  // and a colour fewer to interpolate is worth more to the software rasteriser.
+  o_color = vec4(v_color * (1.0 + dot(texture(u_detail, v_detailUv) - 0.5, v_detailWeights)), 1.0);
 #else
   o_color = vec4(v_color, 1.0);
 #endif

@@ -3,37 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hash.h"
+
 namespace terrain_gen {
 namespace {
 
 constexpr float kTau = 6.2831853f;
 
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
-  std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
-  h ^= h >> 15;
-  h *= 0x2c1b3c6du;
-  h ^= h >> 12;
-  h *= 0x297a2d39u;
-  return h ^ (h >> 15);
-}
-
-float Unit(std::uint32_t h) {
-  return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
-}
-
 // Value noise on a lattice of `period` cells across the tile, wrapping at its edges so the tile
-// repeats without a seam. (u, v) are 0..1 across the tile.
+// repeats without a seam. (u, v) are 0..1 across the tile, never negative.
 float TileNoise(float u, float v, int period, std::uint32_t seed) {
   const float x = u * static_cast<float>(period), y = v * static_cast<float>(period);
   const float fx = std::floor(x), fy = std::floor(y);
   const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
   const float tx = x - fx, ty = y - fy;
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-  auto at = [&](int a, int b) {
-    const auto wa = static_cast<std::uint32_t>(((a % period) + period) % period);
-    const auto wb = static_cast<std::uint32_t>(((b % period) + period) % period);
-    return Unit(Hash(wa, wb, seed));
-  };
+  auto at = [&](int a, int b) { return Unit(Hash(a % period, b % period, seed)); };
   const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
   const float top = a + (b - a) * sx, bottom = c + (d - c) * sx;
   return top + (bottom - top) * sy;

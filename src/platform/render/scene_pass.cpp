@@ -510,13 +510,14 @@ void ScenePass::DrawTerrain() {
     // Near chunks first: they hide the ground behind them before it is shaded.
     chunks_.clear();
     for (const Terrain::Chunk& c : t->Chunks())
-      if (Visible(c.center, c.radius, farClip_)) chunks_.push_back({&c, c.DistanceFrom(cameraPos_)});
+      if (Visible(c.center, c.radius, farClip_))
+        chunks_.push_back({&c, c.DistanceFrom(cameraPos_), c.BoxDistanceFrom(cameraPos_) < detail.reach});
     std::sort(chunks_.begin(), chunks_.end(),
               [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
     glEnable(GL_CULL_FACE);
     TerrainBatch& batch = BatchFor(*t);
     batch.seen = true;
-    DrawTerrainBatch(batch, *t, m, detail.reach);
+    DrawTerrainBatch(batch, *t, m);
   }
   glBindVertexArray(0);
   // Terrains gone or switched off give their buffers back.
@@ -583,7 +584,7 @@ ScenePass::TerrainBatch& ScenePass::BatchFor(const Terrain& t) {
   return *b;
 }
 
-void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m, float detailReach) {
+void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m) {
   // Visible chunks near to far (they hide the ground behind them before it is shaded); those a point
   // light reaches after the rest, with the lit variant. Only chunks within the ground detail's reach
   // take the detailed variant, so the far ground pays nothing for it.
@@ -601,8 +602,7 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m,
   for (int g = 0; g < 4; ++g) {
     const bool lit = g >= 2, detailed = g % 2 == 0;
     for (const ChunkDraw& d : chunks_) {
-      if (PointLit(d.chunk->center, d.chunk->radius) != lit || (d.distance < detailReach) != detailed)
-        continue;
+      if (d.detailed != detailed || PointLit(d.chunk->center, d.chunk->radius) != lit) continue;
       const auto c = static_cast<std::size_t>(d.chunk - chunks.data());
       const int lod = chunkLods_[c];
       const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(lod)];

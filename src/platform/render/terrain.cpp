@@ -353,6 +353,7 @@ void Terrain::Rebuild() const {
                                           static_cast<float>(chunkCells) * cellZ);
       chunk.center = origin + (lo + hi) * 0.5f;
       chunk.radius = glm::length(hi - lo) * 0.5f;
+      chunk.halfSize = (hi - lo) * 0.5f;
       for (int lod = 0; lod < kLodLevels; ++lod) {
         const int step = LodStep(lod, chunkCells);
         const int n = chunkCells / step;

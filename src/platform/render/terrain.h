@@ -74,7 +74,7 @@ class Terrain : public Component {
   // tiling. Empty: no detail.
   std::string groundDetailTexture;
   float groundDetailTileSize = 8.0f;     // metres one repeat covers
-  float groundDetailDistance = 300.0f;   // metres from the camera where the detail has gone
+  float groundDetailDistance = 200.0f;   // metres from the camera where the detail has gone
   glm::vec4 groundDetailStrength{1.0f};  // per layer: 0 none, 1 the picture's own contrast
   std::vector<TerrainPrototype> treePrototypes;
   std::vector<TerrainInstance> treeInstances;
@@ -123,6 +123,7 @@ class Terrain : public Component {
   struct Chunk {
     glm::vec3 center;  // world metres
     float radius;
+    glm::vec3 halfSize{0.0f};  // of the chunk's bounding box about `center`, metres
     // Each level's mesh lists its surface's indices first, then its four skirts, equal in size, in
     // ChunkSide order. Chunks side by side at the same level share their edge's vertices exactly,
     // so a skirt is only needed against a neighbour drawn at another level, or at the terrain's edge.
@@ -132,6 +133,11 @@ class Terrain : public Component {
     // Metres from `eye` to the chunk's bounds, 0 inside them: what its level of detail follows.
     float DistanceFrom(const glm::vec3& eye) const {
       return std::max(0.0f, glm::length(center - eye) - radius);
+    }
+    // Metres from `eye` to the nearest point of the chunk's bounding box, 0 inside it: never more than
+    // any of its ground lies away, and closer to it than DistanceFrom.
+    float BoxDistanceFrom(const glm::vec3& eye) const {
+      return glm::length(glm::max(glm::abs(eye - center) - halfSize, glm::vec3(0.0f)));
     }
   };
   const std::vector<Chunk>& Chunks() const;

@@ -153,15 +153,15 @@ TEST_F(GroundDetailTest, TheCheapestQualityAndBadDetailDataDrawThePlainGround) {
     const char* what;
     int quality;
     std::string texture;
-    float tileSize, distance;
+    float tileSize, distance, strength;
     bool errorLine;
   };
   const Case cases[] = {
-      {"lowest quality level", 0, kDetail, 8, 300, false},
-      {"strength zero on the ground's layer", 2, kDetail, 8, 300, false},
-      {"missing picture", 2, "world/no_such_detail.png", 8, 300, true},
-      {"tile size zero", 2, kDetail, 0, 300, true},
-      {"distance not a number", 2, kDetail, 8, std::nanf(""), true},
+      {"lowest quality level", 0, kDetail, 8, 300, 1, false},
+      {"strength zero on the ground's layer", 2, kDetail, 8, 300, 0, false},
+      {"missing picture", 2, "world/no_such_detail.png", 8, 300, 1, true},
+      {"tile size zero", 2, kDetail, 0, 300, 1, true},
+      {"distance not a number", 2, kDetail, 8, std::nanf(""), 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,7 +169,7 @@ TEST_F(GroundDetailTest, TheCheapestQualityAndBadDetailDataDrawThePlainGround) {
     terrain->groundDetailTexture = c.texture;
     terrain->groundDetailTileSize = c.tileSize;
     terrain->groundDetailDistance = c.distance;
-    terrain->groundDetailStrength = {std::string(c.what).starts_with("strength") ? 0.0f : 1.0f, 1, 1, 1};
+    terrain->groundDetailStrength = {c.strength, 1, 1, 1};
     log::Capture capture;
     std::vector<std::uint8_t> px;
     for (int i = 0; i < 3; ++i)
