@@ -46,7 +46,7 @@ std::string TerrainTemplate(const Island& island, const std::string& heightmapNa
      {"color": [0.66, 0.58, 0.28, 1], "tileSize": 14}
     ],
     "groundDetailTileSize": 8,
-    "groundDetailDistance": 200,
+    "groundDetailDistance": 150,
     "groundDetailStrength": [1, 1, 1, 1],
     "treeDistance": 900,
     "detailObjectDistance": 100,

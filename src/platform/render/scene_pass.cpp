@@ -517,7 +517,7 @@ void ScenePass::DrawTerrain() {
     glEnable(GL_CULL_FACE);
     TerrainBatch& batch = BatchFor(*t);
     batch.seen = true;
-    DrawTerrainBatch(batch, *t, m);
+    DrawTerrainBatch(batch, *t, m, detail.reach);
   }
   glBindVertexArray(0);
   // Terrains gone or switched off give their buffers back.
@@ -584,10 +584,10 @@ ScenePass::TerrainBatch& ScenePass::BatchFor(const Terrain& t) {
   return *b;
 }
 
-void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m) {
+void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m, float detailReach) {
   // Visible chunks near to far (they hide the ground behind them before it is shaded); those a point
-  // light reaches after the rest, with the lit variant. Only chunks within the ground detail's reach
-  // take the detailed variant, so the far ground pays nothing for it.
+  // light reaches after the rest, with the lit variant. Only the cells within the ground detail's reach
+  // take the detailed variant, so the ground further off pays nothing for it.
   frameIndices_.clear();
   const std::vector<Terrain::Chunk>& chunks = t.Chunks();
   chunkLods_.assign(chunks.size(), -1);
@@ -597,18 +597,55 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
   auto append = [&](std::uint32_t first, std::uint32_t count) {
     frameIndices_.insert(frameIndices_.end(), b.indices.begin() + first, b.indices.begin() + first + count);
   };
+  // A chunk's surface, or for a chunk within the detail's reach its detailed or its plain part: in each
+  // row of cells (six indices a cell, rows along z) the run of cells within reach of the eye is detailed,
+  // the cells either side of it plain.
+  auto appendSurface = [&](const ChunkDraw& d, std::uint32_t first, std::uint32_t surface,
+                           bool detailedPart) {
+    if (!d.detailed) {
+      if (!detailedPart) append(first, surface);
+      return;
+    }
+    const Terrain::Chunk& k = *d.chunk;
+    const int n = static_cast<int>(std::lround(std::sqrt(static_cast<float>(surface / 6))));
+    const glm::vec3 lo = k.center - k.halfSize;
+    const glm::vec2 cell = glm::vec2(k.halfSize.x, k.halfSize.z) * (2.0f / static_cast<float>(n));
+    const float dy = std::max(0.0f, std::abs(cameraPos_.y - k.center.y) - k.halfSize.y);
+    for (int z = 0; z < n; ++z) {
+      const float z0 = lo.z + cell.y * static_cast<float>(z);
+      const float dz = std::max({0.0f, z0 - cameraPos_.z, cameraPos_.z - (z0 + cell.y)});
+      const float left = detailReach * detailReach - dy * dy - dz * dz;
+      int from = n, to = n;  // the row's cells within reach
+      if (left > 0.0f) {
+        const float w = std::sqrt(left);
+        from = std::clamp(static_cast<int>(std::floor((cameraPos_.x - w - lo.x) / cell.x)), 0, n);
+        to = std::clamp(static_cast<int>(std::ceil((cameraPos_.x + w - lo.x) / cell.x)), from, n);
+      }
+      const std::uint32_t row = first + static_cast<std::uint32_t>(z * n * 6);
+      auto run = [&](int a, int e) {
+        if (e > a) append(row + static_cast<std::uint32_t>(a * 6), static_cast<std::uint32_t>((e - a) * 6));
+      };
+      if (detailedPart) {
+        run(from, to);
+      } else {
+        run(0, from);
+        run(to, n);
+      }
+    }
+  };
   // The groups in drawing order, as kTerrainKeywords lists them.
   std::size_t groupEnd[4] = {};
   for (int g = 0; g < 4; ++g) {
     const bool lit = g >= 2, detailed = g % 2 == 0;
     for (const ChunkDraw& d : chunks_) {
-      if (d.detailed != detailed || PointLit(d.chunk->center, d.chunk->radius) != lit) continue;
+      if ((detailed && !d.detailed) || PointLit(d.chunk->center, d.chunk->radius) != lit) continue;
       const auto c = static_cast<std::size_t>(d.chunk - chunks.data());
       const int lod = chunkLods_[c];
       const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(lod)];
       const std::uint32_t surface = d.chunk->surfaceIndices[static_cast<std::size_t>(lod)];
       const std::uint32_t skirt = (r.count - surface) / 4;
-      append(r.first, surface);
+      appendSurface(d, r.first, surface, detailed);
+      if (detailed) continue;  // skirts are drawn plain
       // A skirt where a crack could open: against a neighbour drawn at another level, and at the
       // terrain's edge, which it closes off. An unseen neighbour lies wholly outside the view.
       for (std::size_t side = 0; side < 4; ++side) {

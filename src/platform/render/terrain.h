@@ -74,7 +74,7 @@ class Terrain : public Component {
   // tiling. Empty: no detail.
   std::string groundDetailTexture;
   float groundDetailTileSize = 8.0f;     // metres one repeat covers
-  float groundDetailDistance = 200.0f;   // metres from the camera where the detail has gone
+  float groundDetailDistance = 150.0f;   // metres from the camera where the detail has gone
   glm::vec4 groundDetailStrength{1.0f};  // per layer: 0 none, 1 the picture's own contrast
   std::vector<TerrainPrototype> treePrototypes;
   std::vector<TerrainInstance> treeInstances;
