@@ -21,10 +21,10 @@
 #include "effects/radial_blur.h"
 #include "gl_frame_times.h"
 
-// A level in flight at 1280x720: terrain with trees, 20 aircraft with exhaust particles, wing trails
-// and blob shadows, a HUD-sized draw list, and the camera's speed blur. Four cases: normal flight
-// (the blur at rest, so the scene draws straight into the frame), turbo (the blur smearing), normal
-// flight with bloom, and normal flight with a single aircraft (ground, trees, one jet and the HUD, as
+// A level in flight at 1280x720: terrain with its close-up detail and trees, 20 aircraft with exhaust
+// particles, wing trails and blob shadows, a HUD-sized draw list, and the camera's speed blur. Four cases:
+// normal flight (the blur at rest, so the scene draws straight into the frame), turbo (the blur smearing),
+// normal flight with bloom, and normal flight with a single aircraft (ground, trees, one jet and the HUD, as
 // in a simpler game's opening view). Run with SDL_VIDEODRIVER=offscreen; the figures that count are fps,
 // median_ms and p95_ms on two cores (taskset -c 0,1, LP_NUM_THREADS=2). SKYLARK_BENCH_SCREENSHOT=DIR writes
 // each case's last frame to DIR/<case>.png.
@@ -89,6 +89,7 @@ struct Flight {
     Scene& s = world.CreateScene("Flight");
     Terrain* terrain = sample::AddTerrain(s, 4000.0f, 257);
     terrain->treeDistance = 900;
+    terrain->groundDetailTexture = "world/ground_detail.png";
     auto tree = std::make_shared<Mesh>(meshes::Cone(3.0f, 10.0f, 6));
     tree->SetColor({40, 110, 50, 255});
     terrain->treePrototypes.push_back({tree, std::make_shared<Material>("lit")});

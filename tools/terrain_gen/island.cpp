@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hash.h"
+
 namespace terrain_gen {
 namespace {
-
-std::uint32_t Hash(std::int32_t x, std::int32_t y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                    seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return h ^ (h >> 16);
-}
-
-float Unit(std::uint32_t h) {
-  return static_cast<float>(h & 0xffffff) / 16777215.0f;
-}
 
 float SmoothStep(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);

@@ -26,7 +26,7 @@ void Plants(std::string& out, const std::vector<Plant>& plants) {
 }  // namespace
 
 std::string TerrainTemplate(const Island& island, const std::string& heightmapName,
-                            const std::string& splatName) {
+                            const std::string& splatName, const std::string& detailName) {
   const std::string range = Number(kHeightRange, 6);
   std::string out;
   out += "{\n \"object\": {\n  \"name\": \"Terrain\",\n  \"layer\": 1,\n";
@@ -36,13 +36,18 @@ std::string TerrainTemplate(const Island& island, const std::string& heightmapNa
   out += "    \"size\": [" + Number(kWorldSize, 1) + ", " + range + ", " + Number(kWorldSize, 1) + "],\n";
   out += "    \"heightmap\": \"" + heightmapName + "\",\n";
   out += "    \"splatmap\": \"" + splatName + "\",\n";
-  // Plain colours: the ground shader then works everything out per vertex.
+  out += "    \"groundDetailTexture\": \"" + detailName + "\",\n";
+  // Plain colours: the ground shader then works everything out per vertex, reading only the close-up
+  // detail per pixel, and only near the camera.
   out += R"(    "layers": [
      {"color": [0.32, 0.5, 0.22, 1], "tileSize": 12},
      {"color": [0.46, 0.43, 0.39, 1], "tileSize": 16},
      {"color": [0.8, 0.74, 0.55, 1], "tileSize": 10},
      {"color": [0.66, 0.58, 0.28, 1], "tileSize": 14}
     ],
+    "groundDetailTileSize": 8,
+    "groundDetailDistance": 150,
+    "groundDetailStrength": [1, 1, 1, 1],
     "treeDistance": 900,
     "detailObjectDistance": 100,
     "heightmapPixelError": 5,

@@ -99,11 +99,14 @@ void SetUniform(const Shader& s, int pass, std::string_view name, int v) {
   if (int l = s.Location(pass, name); l >= 0) glUniform1i(l, v);
 }
 
-// Variants of the mesh and terrain shaders, by [point-lit][untextured][two-sided].
+// Variants of the mesh shaders, by [point-lit][untextured][two-sided].
 constexpr std::string_view kKeywords[2][2][2] = {
     {{"", "TWO_SIDED"}, {"UNTEXTURED", "UNTEXTURED TWO_SIDED"}},
     {{"POINT_LIGHTS", "POINT_LIGHTS TWO_SIDED"},
      {"POINT_LIGHTS UNTEXTURED", "POINT_LIGHTS UNTEXTURED TWO_SIDED"}}};
+// Variants of the terrain shaders, by the groups the ground is drawn in: [unlit, lit] x [detailed, plain].
+constexpr std::string_view kTerrainKeywords[4] = {"GROUND_DETAIL", "", "POINT_LIGHTS GROUND_DETAIL",
+                                                  "POINT_LIGHTS"};
 
 bool Untextured(const Material& m) {
   return m.textureName.empty() && !m.GetTexture("u_mainTex");
@@ -490,22 +493,35 @@ void ScenePass::DrawTerrain() {
       tiles[k] = layer ? std::max(0.01f, layer->tileSize) : 1.0f;
     }
     m.SetVector("u_layerTile", tiles);
+    const Terrain::GroundDetailDraw detail = t->GroundDetailToDraw();
+    if (detail.texture) {
+      m.SetTexture("u_detail", detail.texture);
+      m.SetFloat("u_detailTile", 1.0f / detail.tileSize);
+      // Full strength out to 40% of the reach, then a linear fade to nothing at the reach.
+      m.SetVector("u_detailFade", {detail.reach * 0.4f, 1.0f / (detail.reach * 0.6f), 0.0f, 0.0f});
+      m.SetVector("u_detailStrength", detail.strength);
+    }
     // Colour-only layers take a shader that reads no layer textures: far cheaper to fill.
     bool textured = false;
     for (const TerrainLayer& layer : t->layers)
       textured = textured || !layer.texture.empty();
     const char* shader = textured ? "terrain" : "terrain_plain";
     if (m.ShaderName() != shader) m.SetShaderName(shader);
+    // The detailed variants are built on the level's first frame, not when the ground first comes near.
+    if (detail.texture)
+      for (std::string_view keywords : kTerrainKeywords)
+        m.GetShader()->Variant(keywords);
     // Near chunks first: they hide the ground behind them before it is shaded.
     chunks_.clear();
     for (const Terrain::Chunk& c : t->Chunks())
-      if (Visible(c.center, c.radius, farClip_)) chunks_.push_back({&c, c.DistanceFrom(cameraPos_)});
+      if (Visible(c.center, c.radius, farClip_))
+        chunks_.push_back({&c, c.DistanceFrom(cameraPos_), c.BoxDistanceFrom(cameraPos_) < detail.reach});
     std::sort(chunks_.begin(), chunks_.end(),
               [](const ChunkDraw& a, const ChunkDraw& b) { return a.distance < b.distance; });
     glEnable(GL_CULL_FACE);
     TerrainBatch& batch = BatchFor(*t);
     batch.seen = true;
-    DrawTerrainBatch(batch, *t, m);
+    DrawTerrainBatch(batch, *t, m, detail.reach);
   }
   glBindVertexArray(0);
   // Terrains gone or switched off give their buffers back.
@@ -572,11 +588,11 @@ ScenePass::TerrainBatch& ScenePass::BatchFor(const Terrain& t) {
   return *b;
 }
 
-void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m) {
+void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m, float detailReach) {
   // Visible chunks near to far (they hide the ground behind them before it is shaded); those a point
-  // light reaches after the rest, with the lit variant.
+  // light reaches after the rest, with the lit variant. Only the cells within the ground detail's reach
+  // take the detailed variant, so the ground further off pays nothing for it.
   frameIndices_.clear();
-  std::size_t unlitEnd = 0;
   const std::vector<Terrain::Chunk>& chunks = t.Chunks();
   chunkLods_.assign(chunks.size(), -1);
   for (const ChunkDraw& d : chunks_)
@@ -585,15 +601,55 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
   auto append = [&](std::uint32_t first, std::uint32_t count) {
     frameIndices_.insert(frameIndices_.end(), b.indices.begin() + first, b.indices.begin() + first + count);
   };
-  for (int lit = 0; lit < 2; ++lit) {
+  // A chunk's surface, or for a chunk within the detail's reach its detailed or its plain part: in each
+  // row of cells (six indices a cell, rows along z) the run of cells within reach of the eye is detailed,
+  // the cells either side of it plain.
+  auto appendSurface = [&](const ChunkDraw& d, std::uint32_t first, std::uint32_t surface,
+                           bool detailedPart) {
+    if (!d.detailed) {
+      if (!detailedPart) append(first, surface);
+      return;
+    }
+    const Terrain::Chunk& k = *d.chunk;
+    const int n = static_cast<int>(std::lround(std::sqrt(static_cast<float>(surface / 6))));
+    const glm::vec3 lo = k.center - k.halfSize;
+    const glm::vec2 cell = glm::vec2(k.halfSize.x, k.halfSize.z) * (2.0f / static_cast<float>(n));
+    const float dy = std::max(0.0f, std::abs(cameraPos_.y - k.center.y) - k.halfSize.y);
+    for (int z = 0; z < n; ++z) {
+      const float z0 = lo.z + cell.y * static_cast<float>(z);
+      const float dz = std::max({0.0f, z0 - cameraPos_.z, cameraPos_.z - (z0 + cell.y)});
+      const float left = detailReach * detailReach - dy * dy - dz * dz;
+      int from = n, to = n;  // the row's cells within reach
+      if (left > 0.0f) {
+        const float w = std::sqrt(left);
+        from = std::clamp(static_cast<int>(std::floor((cameraPos_.x - w - lo.x) / cell.x)), 0, n);
+        to = std::clamp(static_cast<int>(std::ceil((cameraPos_.x + w - lo.x) / cell.x)), from, n);
+      }
+      const std::uint32_t row = first + static_cast<std::uint32_t>(z * n * 6);
+      auto run = [&](int a, int e) {
+        if (e > a) append(row + static_cast<std::uint32_t>(a * 6), static_cast<std::uint32_t>((e - a) * 6));
+      };
+      if (detailedPart) {
+        run(from, to);
+      } else {
+        run(0, from);
+        run(to, n);
+      }
+    }
+  };
+  // The groups in drawing order, as kTerrainKeywords lists them.
+  std::size_t groupEnd[4] = {};
+  for (int g = 0; g < 4; ++g) {
+    const bool lit = g >= 2, detailed = g % 2 == 0;
     for (const ChunkDraw& d : chunks_) {
-      if (PointLit(d.chunk->center, d.chunk->radius) != (lit == 1)) continue;
+      if ((detailed && !d.detailed) || PointLit(d.chunk->center, d.chunk->radius) != lit) continue;
       const auto c = static_cast<std::size_t>(d.chunk - chunks.data());
       const int lod = chunkLods_[c];
       const TerrainBatch::Range r = b.ranges[c][static_cast<std::size_t>(lod)];
       const std::uint32_t surface = d.chunk->surfaceIndices[static_cast<std::size_t>(lod)];
       const std::uint32_t skirt = (r.count - surface) / 4;
-      append(r.first, surface);
+      appendSurface(d, r.first, surface, detailed);
+      if (detailed) continue;  // skirts are drawn plain
       // A skirt where a crack could open: against a neighbour drawn at another level, and at the
       // terrain's edge, which it closes off. An unseen neighbour lies wholly outside the view.
       for (std::size_t side = 0; side < 4; ++side) {
@@ -603,7 +659,7 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
           append(r.first + surface + static_cast<std::uint32_t>(side) * skirt, skirt);
       }
     }
-    if (lit == 0) unlitEnd = frameIndices_.size();
+    groupEnd[g] = frameIndices_.size();
   }
   if (frameIndices_.empty()) return;
   glBindVertexArray(b.vao);
@@ -614,11 +670,10 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.iboBytes), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frameIndices_.data());
-  const std::size_t spans[2][2] = {{0, unlitEnd}, {unlitEnd, frameIndices_.size()}};
-  for (int lit = 0; lit < 2; ++lit) {
-    const std::size_t first = spans[lit][0], count = spans[lit][1] - spans[lit][0];
+  for (int g = 0; g < 4; ++g) {
+    const std::size_t first = g == 0 ? 0 : groupEnd[g - 1], count = groupEnd[g] - first;
     if (count == 0) continue;
-    const Shader* s = m.GetShader()->Variant(kKeywords[lit][0][0]);
+    const Shader* s = m.GetShader()->Variant(kTerrainKeywords[g]);
     if (!gl::UseMaterial(m, 0, s)) continue;
     SetFrameUniforms(*s, 0);
     SetUniform(*s, 0, "u_origin", t.GetTransform().Position());

@@ -85,6 +85,7 @@ class ScenePass {
   struct ChunkDraw {
     const Terrain::Chunk* chunk;
     float distance;
+    bool detailed;  // some of its ground may lie within the ground detail's reach
   };
   std::vector<ChunkDraw> chunks_;
   std::vector<std::int8_t> chunkLods_;  // per chunk of the terrain being drawn: its level, -1 unseen
@@ -117,7 +118,8 @@ class ScenePass {
     bool seen = false;
   };
   TerrainBatch& BatchFor(const Terrain& terrain);
-  void DrawTerrainBatch(TerrainBatch& batch, const Terrain& terrain, Material& material);
+  // `detailReach`: metres from the camera within which the ground takes the detailed variant.
+  void DrawTerrainBatch(TerrainBatch& batch, const Terrain& terrain, Material& material, float detailReach);
   std::vector<TerrainBatch> terrainBatches_;
   std::vector<std::uint32_t> frameIndices_;
   std::vector<glm::mat4> instances_;

@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/data/content_image.h"
 #include "platform/data/scene_loader.h"
+#include "platform/render/render_settings.h"
 
 namespace platform::render {
 namespace {
@@ -352,6 +353,7 @@ void Terrain::Rebuild() const {
                                           static_cast<float>(chunkCells) * cellZ);
       chunk.center = origin + (lo + hi) * 0.5f;
       chunk.radius = glm::length(hi - lo) * 0.5f;
+      chunk.halfSize = (hi - lo) * 0.5f;
       for (int lod = 0; lod < kLodLevels; ++lod) {
         const int step = LodStep(lod, chunkCells);
         const int n = chunkCells / step;
@@ -425,6 +427,39 @@ void Terrain::Rebuild() const {
       chunk.neighbours[kHighX] = cx + 1 < perSide ? index + 1 : -1;
       chunks_.push_back(std::move(chunk));
     }
+}
+
+Terrain::GroundDetailDraw Terrain::GroundDetailToDraw() const {
+  GroundDetailDraw d;
+  if (groundDetailTexture.empty() || QualityLevel() <= 0) return d;
+  const bool positive = std::isfinite(groundDetailTileSize) && groundDetailTileSize > 0.0f &&
+                        std::isfinite(groundDetailDistance) && groundDetailDistance > 0.0f;
+  if (!positive) {
+    // One line per bad pair of values, not one a frame (compared bit for bit, so NaN counts as seen).
+    const glm::vec2 fault(groundDetailTileSize, groundDetailDistance);
+    if (std::memcmp(&fault, &loggedDetailFault_, sizeof fault) != 0)
+      log::Error("terrain " + Owner().Name() + ": ground detail tile size " +
+                 std::to_string(groundDetailTileSize) + " and distance " +
+                 std::to_string(groundDetailDistance) +
+                 " must be positive metres; drawing the ground without detail");
+    loggedDetailFault_ = fault;
+    return d;
+  }
+  std::shared_ptr<Texture> tex = detail_.lock();
+  if (!tex || groundDetailTexture != loadedDetail_) {
+    // A missing or broken file logs its line once (the cache keeps its checker, which is not drawn).
+    loadedDetail_ = groundDetailTexture;
+    tex = Texture::Load(groundDetailTexture);
+    detail_ = tex;
+  }
+  if (!tex || tex->IsPlaceholder()) return d;
+  d.texture = tex.get();
+  d.reach = groundDetailDistance;
+  d.tileSize = groundDetailTileSize;
+  for (int k = 0; k < 4; ++k)
+    d.strength[k] =
+        std::isfinite(groundDetailStrength[k]) ? std::clamp(groundDetailStrength[k], 0.0f, 4.0f) : 0.0f;
+  return d;
 }
 
 Terrain* Terrain::Active() {

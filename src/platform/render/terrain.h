@@ -67,6 +67,15 @@ class Terrain : public Component {
   std::string splatmap;   // RGBA PNG of layer weights, as for SetSplat
 
   std::vector<TerrainLayer> layers;  // up to kMaxLayers
+
+  // Close-up ground detail: an RGBA picture below content/textures with one pattern per layer in its
+  // channels (128 leaves the colour as it is), tiled every groundDetailTileSize metres. It scales each
+  // layer's colour near the camera and fades out by groundDetailDistance, so far ground shows no
+  // tiling. Empty: no detail.
+  std::string groundDetailTexture;
+  float groundDetailTileSize = 8.0f;     // metres one repeat covers
+  float groundDetailDistance = 150.0f;   // metres from the camera where the detail has gone
+  glm::vec4 groundDetailStrength{1.0f};  // per layer: 0 none, 1 the picture's own contrast
   std::vector<TerrainPrototype> treePrototypes;
   std::vector<TerrainInstance> treeInstances;
   std::vector<TerrainPrototype> detailPrototypes;
@@ -114,6 +123,7 @@ class Terrain : public Component {
   struct Chunk {
     glm::vec3 center;  // world metres
     float radius;
+    glm::vec3 halfSize{0.0f};  // of the chunk's bounding box about `center`, metres
     // Each level's mesh lists its surface's indices first, then its four skirts, equal in size, in
     // ChunkSide order. Chunks side by side at the same level share their edge's vertices exactly,
     // so a skirt is only needed against a neighbour drawn at another level, or at the terrain's edge.
@@ -124,6 +134,11 @@ class Terrain : public Component {
     float DistanceFrom(const glm::vec3& eye) const {
       return std::max(0.0f, glm::length(center - eye) - radius);
     }
+    // Metres from `eye` to the nearest point of the chunk's bounding box, 0 inside it: never more than
+    // any of its ground lies away, and closer to it than DistanceFrom.
+    float BoxDistanceFrom(const glm::vec3& eye) const {
+      return glm::length(glm::max(glm::abs(eye - center) - halfSize, glm::vec3(0.0f)));
+    }
   };
   const std::vector<Chunk>& Chunks() const;
   // Changes whenever Chunks() holds new meshes; unique across all terrains, never 0 once built.
@@ -133,6 +148,17 @@ class Terrain : public Component {
   glm::u8vec4 SplatAt(float u, float v) const;
   // Level of detail for a chunk at `distance` metres from the camera.
   int LodFor(float distance) const;
+
+  // The ground detail as the renderer draws it. `reach` is 0 (and `texture` null) when there is none to
+  // draw: no picture, a picture that failed to load, the lowest graphics quality level (which keeps the
+  // cheapest ground), or a tile size or distance that is not a positive number (one error line).
+  struct GroundDetailDraw {
+    const Texture* texture = nullptr;  // kept alive by the texture cache
+    float reach = 0.0f;                // metres from the camera where the detail has gone
+    float tileSize = 1.0f;             // metres
+    glm::vec4 strength{0.0f};          // per layer, 0..4
+  };
+  GroundDetailDraw GroundDetailToDraw() const;
 
   // The first live terrain, or nullptr.
   static Terrain* Active();
@@ -164,6 +190,9 @@ class Terrain : public Component {
   mutable glm::vec3 builtSize_{0.0f};
   mutable float lowest_ = 0.0f;  // of heights_, as built
   std::shared_ptr<Material> material_;
+  mutable std::string loadedDetail_;
+  mutable std::weak_ptr<Texture> detail_;      // the cache owns it, so a new GL context loads it anew
+  mutable glm::vec2 loggedDetailFault_{1.0f};  // the tile size and distance last logged as bad
 };
 
 }  // namespace platform::render
