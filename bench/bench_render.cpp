@@ -89,7 +89,9 @@ struct Flight {
     Scene& s = world.CreateScene("Flight");
     Terrain* terrain = sample::AddTerrain(s, 4000.0f, 257);
     terrain->treeDistance = 900;
-    terrain->groundDetailTexture = "world/ground_detail.png";
+    // SKYLARK_BENCH_NO_GROUND_DETAIL=1 leaves the close-up detail off, to weigh its cost in one binary.
+    if (!std::getenv("SKYLARK_BENCH_NO_GROUND_DETAIL"))
+      terrain->groundDetailTexture = "world/ground_detail.png";
     auto tree = std::make_shared<Mesh>(meshes::Cone(3.0f, 10.0f, 6));
     tree->SetColor({40, 110, 50, 255});
     terrain->treePrototypes.push_back({tree, std::make_shared<Material>("lit")});
