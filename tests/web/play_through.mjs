@@ -1,0 +1,90 @@
+// Loads the browser build in headless Chromium, waits for the menu, flies level 1:1 with the console's
+// autoplay, reloads the page and checks that the completion, the cash and the stars were kept (the
+// save lives in IndexedDB). Prints the time to the menu and the frame times it saw. Every wait is a
+// poll for a state of the page, bounded by a timeout, never a fixed sleep.
+import { createRequire } from 'module';
+
+const require = createRequire(process.env.SKYLARK_WEB_NODE + '/');
+const puppeteer = require('puppeteer-core');
+const url = process.argv[2];
+const failures = [];
+
+function check(ok, what) {
+  console.log((ok ? 'ok: ' : 'FAILED: ') + what);
+  if (!ok) failures.push(what);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: 'new',
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         `--user-data-dir=${process.env.SKYLARK_WEB_PROFILE}`],
+});
+try {
+  const page = await browser.newPage();
+  // A small phone-sized landscape page keeps the software rasteriser quick.
+  await page.setViewport({ width: 640, height: 360 });
+  const pageErrors = [];
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  page.on('console', (m) => {
+    // The polls below ask for objects before they exist; those answers are expected.
+    if (/\[error\]/.test(m.text()) && !/no live, enabled/.test(m.text())) console.log('page: ' + m.text());
+  });
+
+  const run = (line) => page.evaluate((l) => window.skylarkConsole(l), line);
+  const value = async (line) => {
+    const out = await run(line);
+    const v = out.find((l) => l.startsWith('= '));
+    return v === undefined ? undefined : JSON.parse(v.slice(2));
+  };
+  const untilMenu = () =>
+    page.waitForFunction(
+      () => window.skylarkState === 'running' &&
+        window.skylarkConsole('get DataHandler.currentSession').includes('= "MainMenu"'),
+      { polling: 250, timeout: 180000 });
+  // What a reload must keep: level 1:1's completion and stars, and the wallet.
+  const kept = async () => {
+    const save = await value('dump save');
+    const level = save.chapters[0].c_levels[0];
+    return { cleared: level.l_cleared, stars: level.stars, wallet: save.player.playerData };
+  };
+
+  const start = Date.now();
+  await page.goto(url);
+  await untilMenu();
+  const menuMs = Date.now() - start;
+  check(true, `menu after ${menuMs} ms`);
+  const before = await kept();
+  check(before.cleared === false, 'a fresh profile starts with level 1:1 not cleared');
+
+  const started = await run('autoplay 1:1');
+  check(!started.some((l) => l.includes('[error]')), 'autoplay 1:1 starts: ' + JSON.stringify(started));
+  await page.waitForFunction(
+    () => window.skylarkConsole('get GameManager.IsLevelComplete').includes('= true'),
+    { polling: 500, timeout: 900000 });
+  check(true, `level 1:1 complete after ${Date.now() - start} ms`);
+  const stats = await value('stats');
+  console.log(`frame time in the browser: median ${stats.frameMsMedian} ms, p95 ${stats.frameMsP95} ms` +
+              ` (${stats.frames} frames)`);
+
+  // The completion is saved; wait until that save has reached IndexedDB.
+  await page.waitForFunction(
+    () => window.skylarkConsole('dump save').some((l) => l.includes('"l_cleared":true')),
+    { polling: 250, timeout: 60000 });
+  const after = await kept();
+  check(after.cleared === true, 'level 1:1 is cleared in the save');
+  check(after.stars > 0, `level 1:1 has stars (${after.stars})`);
+  await page.waitForFunction(() => window.skylarkStorageIdle(), { polling: 100, timeout: 60000 });
+  check(await page.evaluate(() => window.skylarkStorage !== 'refused'), 'the browser kept the save');
+
+  await page.reload();
+  await untilMenu();
+  const reloaded = await kept();
+  check(JSON.stringify(reloaded) === JSON.stringify(after),
+        `after a reload the save holds the same: ${JSON.stringify(reloaded)}`);
+  check(pageErrors.length === 0, 'no page errors' + (pageErrors.length ? ': ' + pageErrors.join('; ') : ''));
+} finally {
+  await browser.close();
+}
+console.log(failures.length === 0 ? 'web test: passed' : `web test: ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);
