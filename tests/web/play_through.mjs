@@ -1,7 +1,8 @@
 // Loads the browser build in headless Chromium, waits for the menu, flies level 1:1 with the console's
 // autoplay, reloads the page and checks that the completion, the cash and the stars were kept (the
-// save lives in IndexedDB). Prints the time to the menu and the frame times it saw. Every wait is a
-// poll for a state of the page, bounded by a timeout, never a fixed sleep.
+// save lives in IndexedDB); turns the page to portrait and back; and checks the message of a browser
+// without WebGL 2. Prints the time to the menu and the frame times it saw. Every wait is a poll for a
+// state of the page, bounded by a timeout, never a fixed sleep.
 import { createRequire } from 'module';
 
 const require = createRequire(process.env.SKYLARK_WEB_NODE + '/');
@@ -82,7 +83,31 @@ try {
   const reloaded = await kept();
   check(JSON.stringify(reloaded) === JSON.stringify(after),
         `after a reload the save holds the same: ${JSON.stringify(reloaded)}`);
+
+  // The canvas follows the window through a turn to portrait and back.
+  for (const [width, height] of [[360, 640], [640, 360]]) {
+    await page.setViewport({ width, height });
+    const followed = await page.waitForFunction(
+      (w, h) => { const c = document.getElementById('canvas'); return c.width === w && c.height === h; },
+      { polling: 100, timeout: 10000 }, width, height).then(() => true, () => false);
+    check(followed, `the canvas is ${width}x${height} after the window turns`);
+  }
   check(pageErrors.length === 0, 'no page errors' + (pageErrors.length ? ': ' + pageErrors.join('; ') : ''));
+
+  // A browser without WebGL 2 gets one clear message and never starts the download.
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  });
+  const fetched = [];
+  bare.on('request', (r) => fetched.push(r.url()));
+  await bare.goto(url);
+  const message = await bare.evaluate(() => [window.skylarkState, document.getElementById('status').textContent]);
+  check(message[0] === 'no-webgl2' && /needs WebGL 2/.test(message[1]), `no WebGL 2: "${message[1]}"`);
+  check(!fetched.some((u) => /game\.(js|wasm|data)$/.test(u)), 'no WebGL 2: the game is not downloaded');
 } finally {
   await browser.close();
 }
