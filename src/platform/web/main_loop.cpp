@@ -37,15 +37,13 @@ void RunMainLoop(std::function<bool()> frame) {
   // stack over them, so the stack pointer is moved below them once the unwinding is over (a microtask
   // runs before any event), and again before each frame. 16-byte aligned, as the stack must be.
   const std::uintptr_t below = (emscripten_stack_get_current() - 256) & ~std::uintptr_t{15};
-  EM_ASM(
-      {
-        var sp = $0;
-        Promise.resolve().then(function() { stackRestore(sp); });
-        Module.preMainLoop = function() {
-          stackRestore(sp);
-        };
-      },
-      below);
+  // clang-format off
+  EM_ASM({
+    var sp = $0;
+    Promise.resolve().then(function() { stackRestore(sp); });
+    Module.preMainLoop = function() { stackRestore(sp); };
+  }, below);
+  // clang-format on
   // Frames follow the display (requestAnimationFrame); `true` unwinds to the browser right here.
   emscripten_set_main_loop(RunFrame, 0, true);
   __builtin_unreachable();

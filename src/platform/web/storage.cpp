@@ -6,9 +6,11 @@ namespace platform::web {
 
 void PersistSoon() {
   // The page defines skylarkPersist (index.html); a page without it keeps the files in memory only.
+  // clang-format off
   EM_ASM({
-    if (typeof Module.skylarkPersist == = 'function') Module.skylarkPersist();
+    if (typeof Module.skylarkPersist === 'function') Module.skylarkPersist();
   });
+  // clang-format on
 }
 
 bool OpenInNewTab(const std::string& url) {
