@@ -1,5 +1,6 @@
-// Loads the browser build in headless Chromium, waits for the menu, flies level 1:1 with the console's
-// autoplay, reloads the page and checks that the completion, the cash and the stars were kept (the
+// Loads the browser build in headless Chromium, waits for the menu, taps PLAY, level 1, the hangar's
+// PLAY and FLY! with touch events (through SDL's finger events and the game's pointer path), lets the
+// console's autoplay fly level 1:1 to its end, reloads the page and checks that the completion, the cash and the stars were kept (the
 // save lives in IndexedDB); turns the page to portrait and back; and checks the message of a browser
 // without WebGL 2. Prints the time to the menu and the frame times it saw. Every wait is a poll for a
 // state of the page, bounded by a timeout, never a fixed sleep.
@@ -24,7 +25,7 @@ const browser = await puppeteer.launch({
 try {
   const page = await browser.newPage();
   // A small phone-sized landscape page keeps the software rasteriser quick.
-  await page.setViewport({ width: 640, height: 360 });
+  await page.setViewport({ width: 640, height: 360, hasTouch: true });
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   page.on('console', (m) => {
@@ -38,6 +39,15 @@ try {
     const v = out.find((l) => l.startsWith('= '));
     return v === undefined ? undefined : JSON.parse(v.slice(2));
   };
+  const isTrue = async (line) => (await run(line)).includes('= true');
+  const untilTrue = (line, timeout) =>
+    page.waitForFunction((l) => window.skylarkConsole(l).includes('= true'), { polling: 250, timeout }, line);
+  // Waits for `count` frames of the page, not for a time.
+  const frames = (count) => page.evaluate((k) => new Promise((done) => {
+    let n = 0;
+    const step = () => (++n >= k ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), count);
   const untilMenu = () =>
     page.waitForFunction(
       () => window.skylarkState === 'running' &&
@@ -58,8 +68,27 @@ try {
   const before = await kept();
   check(before.cleared === false, 'a fresh profile starts with level 1:1 not cleared');
 
-  const started = await run('autoplay 1:1');
-  check(!started.some((l) => l.includes('[error]')), 'autoplay 1:1 starts: ' + JSON.stringify(started));
+  // Where the buttons are on a 640x360 landscape page.
+  await page.touchscreen.tap(560, 325);  // PLAY
+  await untilTrue('get LevelSelectionPanel/Panel:LevelSelection.active', 30000);
+  await frames(30);  // the page slides in
+  await page.touchscreen.tap(163, 140);  // LEVEL 1
+  await untilTrue('get HangarPanel/Panel:JetSelection.active', 30000);
+  await frames(30);
+  await page.touchscreen.tap(580, 250);  // the hangar's PLAY
+  await page.waitForFunction(
+    () => window.skylarkConsole('get DataHandler.currentSession').includes('= "Story"'),
+    { polling: 250, timeout: 60000 });
+  check(true, 'PLAY, level 1 and the hangar by touch load the level');
+  // FLY! shows once the intro fly-by is over; a tap before then lands on nothing.
+  for (let i = 0; i < 60 && !(await isTrue('get UI_Manager.gamePlay_UI.active')); ++i) {
+    await frames(20);
+    await page.touchscreen.tap(320, 250);
+  }
+  check(await isTrue('get UI_Manager.gamePlay_UI.active'), 'FLY! by touch starts the flight');
+
+  const started = await run('autoplay');
+  check(!started.some((l) => l.includes('[error]')), 'autoplay flies the level: ' + JSON.stringify(started));
   await page.waitForFunction(
     () => window.skylarkConsole('get GameManager.IsLevelComplete').includes('= true'),
     { polling: 500, timeout: 900000 });
