@@ -123,6 +123,21 @@ try {
   }
   check(pageErrors.length === 0, 'no page errors' + (pageErrors.length ? ': ' + pageErrors.join('; ') : ''));
 
+  // A browser that refuses storage (as private browsing may) says so on the page; the game still runs.
+  const private_ = await browser.newPage();
+  await private_.setViewport({ width: 640, height: 360 });
+  await private_.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+  });
+  await private_.goto(url);
+  await private_.waitForFunction(
+    () => window.skylarkState === 'running' &&
+      window.skylarkConsole('get DataHandler.currentSession').includes('= "MainMenu"'),
+    { polling: 250, timeout: 180000 });
+  const notice = await private_.evaluate(() => [window.skylarkStorage, document.getElementById('notice').textContent]);
+  check(notice[0] === 'refused' && /no storage/.test(notice[1]), `storage refused: "${notice[1]}"`);
+  await private_.close();
+
   // A browser without WebGL 2 gets one clear message and never starts the download.
   const bare = await browser.newPage();
   await bare.evaluateOnNewDocument(() => {
