@@ -68,6 +68,9 @@ try {
   const before = await kept();
   check(before.cleared === false, 'a fresh profile starts with level 1:1 not cleared');
 
+  // Tilt steering on (what the settings panel's tilt choice calls), so the device steers this flight.
+  const tilt = await run('call MenueManager.OnGyroSelection');
+  check(!tilt.some((l) => l.includes('[error]')), 'tilt steering is on: ' + JSON.stringify(tilt));
   // Where the buttons are on a 640x360 landscape page.
   await page.touchscreen.tap(560, 325);  // PLAY
   await untilTrue('get LevelSelectionPanel/Panel:LevelSelection.active', 30000);
@@ -86,6 +89,26 @@ try {
     await page.touchscreen.tap(320, 250);
   }
   check(await isTrue('get UI_Manager.gamePlay_UI.active'), 'FLY! by touch starts the flight');
+
+  // Tilting the device to the right (an overridden orientation, one step every two frames) rolls the
+  // plane; holding it still for as long does not.
+  await untilTrue('get SimpleAirPlaneController.canControll', 30000);
+  const cdp = await page.target().createCDPSession();
+  const orient = (gamma) => cdp.send('DeviceOrientation.setDeviceOrientationOverride', { alpha: 0, beta: 0, gamma });
+  await orient(0);
+  await frames(10);
+  const rollAt = () => value('get SimpleAirPlaneController.roll');
+  const still0 = await rollAt();
+  await frames(24);
+  const still1 = await rollAt();
+  for (let gamma = 3; gamma <= 36; gamma += 3) {
+    await orient(gamma);
+    await frames(2);
+  }
+  const tilted = await rollAt();
+  console.log(`roll: ${still0} -> ${still1} held still, -> ${tilted} tilted`);
+  check(Math.abs(tilted - still1) > 2 * Math.abs(still1 - still0) + 1, 'tilting the device rolls the plane');
+  await cdp.send('DeviceOrientation.clearDeviceOrientationOverride');
 
   const started = await run('autoplay');
   check(!started.some((l) => l.includes('[error]')), 'autoplay flies the level: ' + JSON.stringify(started));
