@@ -40,6 +40,9 @@
 #include "platform/ui/image_registry.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page_console.h"
+#endif
 
 #include "bot/bot_console.h"
 #include "bot/level_bot.h"
@@ -345,6 +348,9 @@ int Play(const LaunchOptions& given) {
   world.AddStage(platform::FrameStage::EndOfFrame, [] { platform::prefs::FlushIfChanged(); });
 
   platform::app::Console console(world);
+#ifdef __EMSCRIPTEN__
+  platform::web::ServeConsole(console);
+#endif
   game::RegisterBotConsole();
   platform::app::Console::RegisterDump("prefs", [](std::string* error) {
     platform::Json doc = platform::Json::parse(platform::prefs::DumpJson(), nullptr, false);

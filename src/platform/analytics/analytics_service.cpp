@@ -9,6 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/io/file_io.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/main_loop.h"
+#endif
 
 namespace platform::analytics {
 namespace {
@@ -67,11 +70,19 @@ AnalyticsService::~AnalyticsService() {
 }
 
 void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: the check runs from the browser's event loop after this frame instead.
+  web::RunSoon([check = options_.checkDependencies, continuation = std::move(continuation)] {
+    const DependencyStatus status = check ? check() : DependencyStatus::Available;
+    if (continuation) continuation(status);
+  });
+#else
   std::lock_guard lock(checksMutex_);
   checks_.emplace_back([check = options_.checkDependencies, continuation = std::move(continuation)] {
     const DependencyStatus status = check ? check() : DependencyStatus::Available;
     if (continuation) continuation(status);
   });
+#endif
 }
 
 void AnalyticsService::WaitForChecks() {

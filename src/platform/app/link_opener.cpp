@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/storage.h"
+#endif
 
 extern char** environ;
 
@@ -53,6 +56,13 @@ void Reap(pid_t pid, std::string url) {
   o.ended.notify_all();
 }
 
+#ifdef __EMSCRIPTEN__
+// In the page the link opens in a new tab; the address passed IsOpenableUrl, so it is a plain http(s)
+// address with no quotes, handed over as a string, never as code.
+bool SpawnBrowser(const std::string& url) {
+  return web::OpenInNewTab(url);
+}
+#else
 bool SpawnBrowser(const std::string& url) {
   std::string program = "xdg-open";
   std::string argument = url;
@@ -72,6 +82,7 @@ bool SpawnBrowser(const std::string& url) {
   std::thread(Reap, pid, url).detach();
   return true;
 }
+#endif
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;

@@ -4,6 +4,9 @@
 
 #include "platform/app/app_services.h"
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/main_loop.h"
+#endif
 
 namespace platform::app {
 
@@ -67,6 +70,10 @@ bool Runner::RunFrames(std::uint64_t count) {
 
 int Runner::Run(std::istream* script, std::string_view name) {
   if (!script) {
+#ifdef __EMSCRIPTEN__
+    // The page cannot loop: the browser calls each frame.
+    web::RunMainLoop([this] { return !QuitRequested() && !LimitReached() && RunOneFrame(); });
+#endif
     while (!QuitRequested() && !LimitReached())
       if (!RunOneFrame()) break;
   } else {

@@ -14,6 +14,10 @@
 #include "platform/input/input_settings_file.h"
 #include "platform/input/virtual_axes.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/orientation.h"
+#endif
+
 namespace platform::input {
 namespace {
 
@@ -73,6 +77,12 @@ void InputService::OnInputStage() {
   pointer_.BeginFrame();
   // The motion gathered since the last stage spans the last frame.
   const float last = Time::UnscaledDeltaTime();
+#ifdef __EMSCRIPTEN__
+  // In the page the device's orientation events stand in for the gyroscope: the turn since the last
+  // frame over that frame's time is its rate.
+  const glm::vec3 turn = web::TakeOrientationTurn();
+  devices_.sensorRate = Input::GyroEnabled() ? turn / (last > 0 ? last : kFirstFrameSeconds) : glm::vec3(0);
+#endif
   MapInput(settings_, devices_, VirtualAxes::Get(), last > 0 ? last : kFirstFrameSeconds,
            Input::GyroEnabled(), frame_);
   devices_.EndFrame();

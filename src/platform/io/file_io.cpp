@@ -9,6 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/storage.h"
+// The browser's file system has no renameat2: the fall-backs for file systems without the flags apply.
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE 1
+#define RENAME_EXCHANGE 2
+static int renameat2(int, const char*, int, const char*, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+#endif
+
 namespace platform::files {
 namespace {
 
@@ -27,6 +40,10 @@ fs::path simulatedReadPath;
 int simulatedReadCode = 0;
 
 void SyncDirectory(const fs::path& dir) {
+#ifdef __EMSCRIPTEN__
+  // In the browser a durable write is one copied out to IndexedDB.
+  web::PersistSoon();
+#endif
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);

@@ -32,6 +32,17 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 )";
 
+// One source for both dialects: GLSL 3.30 core on the desktop, GLSL ES 3.00 in the browser, whose
+// fragment stage has no default precision for floats and most samplers.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersionLines =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler3D;\nprecision highp samplerCube;\nprecision highp sampler2DShadow;\n"
+    "precision highp sampler2DArray;\n";
+#else
+constexpr const char* kVersionLines = "#version 330 core\n";
+#endif
+
 std::unordered_map<std::string, std::unique_ptr<Shader>>& Library() {
   static std::unordered_map<std::string, std::unique_ptr<Shader>> lib;
   return lib;
@@ -160,7 +171,7 @@ bool Shader::Build(const std::string& source, std::string* error, std::string_vi
   if (!gpu::Active()) return true;  // headless: the pass count is all anyone asks of it
   generation_ = gpu::Generation();
   for (int p = 0; p < passCount; ++p) {
-    std::string head = "#version 330 core\n#define PASS " + std::to_string(p) + "\n";
+    std::string head = std::string(kVersionLines) + "#define PASS " + std::to_string(p) + "\n";
     for (std::size_t at = 0; at < keywords.size();) {
       const std::size_t end = std::min(keywords.find(' ', at), keywords.size());
       if (end > at) head += "#define " + std::string(keywords.substr(at, end - at)) + "\n";

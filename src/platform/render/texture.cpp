@@ -47,8 +47,23 @@ class PixelTexture : public Texture {
     glBindTexture(GL_TEXTURE_2D, handle_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = channels_ == 1 ? GL_RED : GL_RGBA;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no texture swizzle: a single-channel picture goes up as white with its value in
+    // alpha. The buffer keeps its capacity, so a re-upload of the font atlas allocates nothing.
+    static std::vector<std::uint8_t> expanded;
+    if (channels_ == 1 && pixels) {
+      const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+      expanded.assign(count * 4, 255);
+      for (std::size_t i = 0; i < count; ++i)
+        expanded[i * 4 + 3] = pixels[i];
+      pixels = expanded.data();
+    }
+    (void)format;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, channels_ == 1 ? GL_R8 : GL_RGBA8, width_, height_, 0, format,
                  GL_UNSIGNED_BYTE, pixels);
+#endif
     const GLint wrap = wrap_ == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -59,18 +74,22 @@ class PixelTexture : public Texture {
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+#ifndef __EMSCRIPTEN__
     if (channels_ == 1) {
       // Single-channel pictures read as white with the value in alpha, like a font atlas should.
       const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
+#endif
     glBindTexture(GL_TEXTURE_2D, 0);
   }
   void Resize(int w, int h) {
     width_ = w;
     height_ = h;
   }
-  void MarkPlaceholder() { placeholder_ = true; }
+  void MarkPlaceholder() {
+    placeholder_ = true;
+  }
 
  private:
   Wrap wrap_ = Wrap::Repeat;
