@@ -28,10 +28,6 @@ using platform::Time;
 
 namespace {
 
-void SetActive(const platform::Ref<platform::SceneObject>& o, bool active) {
-  if (platform::SceneObject* p = o.Get()) p->SetActive(active);
-}
-
 // Every change of the time scale here goes with a physics step of 0.02 s scaled by it.
 void SetTimeScale(float scale) {
   Time::SetTimeScale(scale);
