@@ -12,11 +12,11 @@
 #include "platform/app/console.h"
 #include "platform/app/console_input.h"
 #include "platform/app/draggable.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/data/field_codec.h"
+#include "platform/io/file_io.h"
 
 namespace {
 

@@ -19,13 +19,23 @@ void main() {
   // much, and within a blur the difference does not show.
   int samples = clamp(_Samples, 1, 4);
   // Positions in the source's texels: the scene may come smaller than the frame this pass fills.
-  ivec2 size = ivec2(_MainTex_TexelSize.zw);
   vec2 pixel = v_uv * _MainTex_TexelSize.zw;
   vec2 reach = (_MainTex_TexelSize.zw * 0.5 - pixel) * (_EffectAmount * float(samples - 1) / float(samples));
+  // Each tap reads somewhere within its own share of the reach, at a place that changes from pixel to
+  // pixel. Taps at the same fractions everywhere draw every edge as kTaps sharp copies of itself
+  // stepped along the smear (a cloud, or a piece of wreck flung off the screen's centre); moved per
+  // pixel, neighbouring pixels fill the gaps between the copies and the eye sees one smear.
+  // A low-discrepancy pattern (one multiply-add a pixel) spreads the offsets evenly along every
+  // direction a smear can take.
+  float jitter = fract(dot(gl_FragCoord.xy, vec2(0.75487767, 0.56984029)));
+  // With amounts up to 1 every tap lies between the pixel and the centre, inside the picture: no
+  // clamping needed.
+  vec2 step = reach / float(kTaps);
+  vec2 at = pixel + step * jitter;
   vec3 sum = vec3(0.0);
   for (int i = 0; i < kTaps; ++i) {
-    ivec2 at = clamp(ivec2(pixel + reach * (float(i) / float(kTaps - 1))), ivec2(0), size - 1);
-    sum += texelFetch(_MainTex, at, 0).rgb;
+    sum += texelFetch(_MainTex, ivec2(at), 0).rgb;
+    at += step;
   }
   vec3 c = sum / float(kTaps);
   float grey = dot(c, vec3(0.299, 0.587, 0.114));

@@ -8,6 +8,9 @@ namespace game {
 namespace {
 
 constexpr float kTiny = 1e-4f;
+constexpr float kTooCloseToTurn = 320;  // metres
+constexpr float kTooFarOff = 70;        // degrees off the nose, seen from above
+constexpr float kRoomToTurn = 520;      // metres away where it turns back in
 
 float SafeDivide(float value, float by) {
   return std::fabs(by) > kTiny ? value / by : 0.0f;
@@ -67,6 +70,19 @@ StickInput SteerTowards(const glm::quat& attitude, const glm::vec3& position, co
   out.roll = std::clamp(SafeDivide(rollRate, rollSpeed), -1.0f, 1.0f);
   out.pitch = std::clamp(-SafeDivide(pitchRate, pitchSpeed), -1.0f, 1.0f);
   return out;
+}
+
+glm::vec3 AimWithRoomToTurn(const glm::vec3& goal, const glm::vec3& position, const glm::vec3& forward,
+                            bool& extending) {
+  const glm::vec2 to(goal.x - position.x, goal.z - position.z);
+  const glm::vec2 ahead(forward.x, forward.z);
+  const float distance = glm::length(to);
+  if (distance > kRoomToTurn || glm::dot(ahead, ahead) < kTiny || !std::isfinite(distance)) extending = false;
+  if (!extending && distance < kTooCloseToTurn && distance > 1.0f && glm::dot(ahead, ahead) >= kTiny)
+    extending = glm::dot(glm::normalize(ahead), to / distance) < std::cos(glm::radians(kTooFarOff));
+  if (!extending) return goal;
+  const glm::vec2 on = glm::normalize(ahead) * 500.0f;
+  return {position.x + on.x, goal.y, position.z + on.y};
 }
 
 }  // namespace game

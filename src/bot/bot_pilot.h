@@ -38,4 +38,11 @@ StickInput SteerTowards(const glm::quat& attitude, const glm::vec3& position, co
 // Bank angle in degrees: positive with the right wing down, beyond ±90 when inverted.
 float BankDegrees(const glm::quat& attitude);
 
+// Where to aim for `goal` from `position`, nose along `forward`: the goal itself, or, while the goal
+// lies too close and too far off the nose to turn into (the aircraft would circle it for ever), a
+// point straight on at the goal's height until there is room to turn back in. `extending` carries
+// that choice from one frame to the next; start it false for each new goal.
+glm::vec3 AimWithRoomToTurn(const glm::vec3& goal, const glm::vec3& position, const glm::vec3& forward,
+                            bool& extending);
+
 }  // namespace game

@@ -205,6 +205,8 @@ void LevelBot::Begin(GameManager& session) {
   jet->isAI = true;
   flown_ = 0;
   fillLeg_ = -1;
+  extending_ = false;
+  aimedAt_ = {};
   landingSpot_ = {};
   phase_ = Phase::Flying;
 }
@@ -251,7 +253,12 @@ void LevelBot::Fly(GameManager& session, UI_Manager& hud, SimpleAirPlaneControll
   } else if (next->setCheckPoint == CheckPointType::FillAeria) {
     aim = FillAim(*next, jet);
   } else {
-    aim = VolumeOf(*next).centre;
+    // A new checkpoint starts with a fresh choice of whether to fly on first.
+    if (next != aimedAt_.Get()) {
+      aimedAt_ = platform::Ref<CheckPoints>(next);
+      extending_ = false;
+    }
+    aim = AimWithRoomToTurn(VolumeOf(*next).centre, position, t.Forward(), extending_);
   }
   if (!landing) {
     if (altitude > kGearUpAltitude) SetGear(hud, false);

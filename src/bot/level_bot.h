@@ -66,9 +66,11 @@ class LevelBot : public platform::Component {
   platform::Ref<GameManager> previous_;  // the level before: its scene may outlive the next load's start
   platform::Ref<Mission> mission_;
   platform::Ref<CheckPoints> landingSpot_;  // the spot it is landing on, kept once its trigger has fired
+  platform::Ref<CheckPoints> aimedAt_;      // the checkpoint it last flew to
   float flown_ = 0;                         // game seconds since the briefing was confirmed
   float waited_ = 0;                        // unscaled seconds spent waiting in the current phase
   int fillLeg_ = -1;                        // which end of a fill zone it flies to
+  bool extending_ = false;                  // flying on away from a checkpoint too close to turn into
   int completed_ = 0;
   int failed_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "flight/check_is_grounded.h"
 #include "flight/simple_air_plane_collider.h"
 #include "flight/smooth_damp.h"
+#include "flight/touchdown.h"
 #include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 #include "missions/mission.h"
@@ -214,7 +215,18 @@ void SimpleAirPlaneController::FlyingUpdate() {
     SetBodyDynamic(true);
     airplaneState = AirplaneState::Landing;
   }
-  if (currentSpeed <= landingSpeed && !planeIsDead && touchedDown) isGrounded = true;
+  if (!isGrounded && !planeIsDead && touchedDown &&
+      Touchdown::Lands(currentSpeed, landingSpeed, islandingGear, GetTransform().Rotation())) {
+    isGrounded = true;
+    // The wheels take the jet: physics holds it up, and it sits level on them, so rolling on along
+    // its nose never drives it into the ground (a dive is not gentle and stays for the sensors).
+    const glm::quat attitude = GetTransform().Rotation();
+    if (islandingGear && Touchdown::GentleAttitude(attitude)) {
+      SetBodyDynamic(true);
+      const glm::quat level = Touchdown::OnWheels(attitude);
+      if (std::fabs(glm::dot(level, attitude)) < 0.99999f) GetTransform().SetRotation(level);
+    }
+  }
   if (!touchedDown) isGrounded = false;
 }
 
@@ -267,6 +279,9 @@ void SimpleAirPlaneController::Movement() {
   }
   if (currentSpeed < maxSpeed)
     currentSpeed += accelerating * dt;
+  else if (onGround && currentSpeed - Touchdown::kGroundBraking * dt > maxSpeed)
+    // The wheel brakes: a closed throttle stops the roll-out on the strip, not a kilometre past it.
+    currentSpeed -= std::fmax(deaccelerating, Touchdown::kGroundBraking) * dt;
   else
     currentSpeed -= deaccelerating * dt;
   // A closed throttle slows the jet to a stop, never into rolling backwards.

@@ -11,6 +11,7 @@
 
 #include "flight/simple_air_plane_controller.h"
 #include "hud/ui_manager.h"
+#include "missions/tutorials/tutorial_manager.h"
 
 namespace game {
 
@@ -59,9 +60,11 @@ bool SimpleAirplaneCamera::MouseSteeringWanted() const {
   const UI_Manager* hud = UI_Manager::instance.Get();
   if (!jet || !hud || !jet->canControll || jet->planeIsDead || !hud->isGyroControll) return false;
   if (platform::Time::TimeScale() <= 0) return false;
-  if (!Shown(hud->gamePlay_UI) || Shown(hud->Breafing_UI) || Shown(hud->pause_UI) ||
-      Shown(hud->gameOver_UI) || Shown(hud->tutorial_UI))
+  if (!Shown(hud->gamePlay_UI) || Shown(hud->Breafing_UI) || Shown(hud->pause_UI) || Shown(hud->gameOver_UI))
     return false;
+  // A steering lesson's box leaves the mouse to the steering it teaches.
+  const TutorialManager* lessons = TutorialManager::instance.Get();
+  if (Shown(hud->tutorial_UI) && !(lessons && lessons->ShownLessonsKeepMouseSteering())) return false;
   if (const platform::ads::AdService* ads = platform::ads::AdService::Current(); ads && ads->Showing())
     return false;
   // Any other pop-up: panels and overlays lie over the middle of the view, the play controls do not.

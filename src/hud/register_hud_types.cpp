@@ -4,6 +4,7 @@
 
 #include "hud/next_checkpoint_arrow.h"
 #include "hud/speedo_meter.h"
+#include "hud/stall_warning.h"
 #include "hud/ui_manager.h"
 
 namespace game {
@@ -65,7 +66,15 @@ void RegisterHudTypes() {
       .Field("minSpeedArrowAngle", &SpeedoMeter::minSpeedArrowAngle)
       .Field("maxSpeedArrowAngle", &SpeedoMeter::maxSpeedArrowAngle)
       .Field("speedLabel", &SpeedoMeter::speedLabel)
-      .Field("arrow", &SpeedoMeter::arrow);
+      .Field("arrow", &SpeedoMeter::arrow)
+      .Field("landingBand", &SpeedoMeter::landingBand)
+      .Property("BandLow", &SpeedoMeter::BandLow)
+      .Property("BandHigh", &SpeedoMeter::BandHigh);
+  platform::RegisterType<StallWarning>("StallWarning")
+      .Field("label", &StallWarning::label)
+      .Field("margin", &StallWarning::margin)
+      .Field("repeatSeconds", &StallWarning::repeatSeconds)
+      .Field("showing", &StallWarning::showing);
   platform::RegisterType<NextCheckpointArrow>("NextCheckpointArrow")
       .Field("arrow", &NextCheckpointArrow::arrow)
       .Field("distanceLabel", &NextCheckpointArrow::distanceLabel)

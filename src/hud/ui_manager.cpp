@@ -28,10 +28,8 @@ using platform::Time;
 
 namespace {
 
-// Every change of the time scale here goes with a physics step of 0.02 s scaled by it.
 void SetTimeScale(float scale) {
-  Time::SetTimeScale(scale);
-  Time::SetFixedDeltaTime(0.02f * Time::TimeScale());
+  Time::SetTimeScale(scale, Time::Steps::Normal);
 }
 
 Mission* CurrentMission() {
@@ -137,8 +135,7 @@ void UI_Manager::EnsureStarted() {
   }
   SetActive(gamePlay_UI, true);
   SetActive(gameOver_UI, false);
-  Time::SetTimeScale(1);
-  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  Time::SetTimeScale(1, Time::Steps::Fine);
   if (isGyroControll) SetActive(controllerButtons, false);
   if (landingGear) landingGear->Owner().SetActive(false);  // the jet shows it from 70 m up
   // The flight controls have keys of their own, and the arrows steer: the menu focus stays off them.
@@ -168,9 +165,11 @@ void UI_Manager::OnFrame() {
 
 void UI_Manager::OnLateFrame() {
   // A timed sequence started before the end (the race start gives the controls back 5 s after the
-  // gate) would otherwise lay the controls and the pause button over the level-end panel.
-  if (gameOver_UI && gameOver_UI->ActiveSelf() && gamePlay_UI && gamePlay_UI->ActiveSelf())
-    gamePlay_UI->SetActive(false);
+  // gate) would otherwise lay the controls and the pause button over the level-end panel; a lesson
+  // shown after the end (a checkpoint passed under the completion autopilot) would lay its box there.
+  if (!gameOver_UI || !gameOver_UI->ActiveSelf()) return;
+  if (gamePlay_UI && gamePlay_UI->ActiveSelf()) gamePlay_UI->SetActive(false);
+  if (tutorial_UI && tutorial_UI->ActiveSelf()) tutorial_UI->SetActive(false);
 }
 
 void UI_Manager::OnToggleValueChangedMusic(bool isOn) {
@@ -259,6 +258,7 @@ void UI_Manager::ProgressSliderBehaviour() {
 
 void UI_Manager::LevelCompleteUI() {
   SetActive(gamePlay_UI, false);
+  SetActive(tutorial_UI, false);
   SetActive(gameOver_UI, true);
   if (gameOver_UI)
     if (platform::SceneObject* complete = gameOver_UI->Child(1)) complete->SetActive(true);
@@ -293,6 +293,7 @@ void UI_Manager::StartSequenceByName(const std::string& name) {
 void UI_Manager::LevelFailedUI() {
   if (SoundManager::instance) SoundManager::instance->Play("fail");
   SetActive(gamePlay_UI, false);
+  SetActive(tutorial_UI, false);
   SetActive(gameOver_UI, true);
   if (gameOver_UI) {
     if (platform::SceneObject* complete = gameOver_UI->Child(1)) complete->SetActive(false);

@@ -186,8 +186,7 @@ void MenueManager::OnStart() {
   if (duplicate_) return;
   app::SetKeepScreenAwake(true);
   listner = World::Current().FindObjectOfType<audio::AudioListener>();
-  Time::SetTimeScale(1);
-  Time::SetFixedDeltaTime(0.02f * Time::TimeScale());
+  Time::SetTimeScale(1, Time::Steps::Normal);
   ShowAccountData();
   StartSequence(CheckDataEvery());
   if (sound) {

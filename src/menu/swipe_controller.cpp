@@ -13,8 +13,7 @@ namespace game {
 namespace tween = platform::tween;
 
 void SwipeController::OnStart() {
-  platform::Time::SetTimeScale(1.0f);
-  platform::Time::SetFixedDeltaTime(0.02f * platform::Time::TimeScale());
+  platform::Time::SetTimeScale(1.0f, platform::Time::Steps::Normal);
   currentPage = 1;
   if (auto* strip = levelPagesRect.Get()) targetPos = strip->GetTransform().localPosition;
   dragThreshold = static_cast<float>(static_cast<int>(platform::ui::ScreenSize().x) / 15);

@@ -23,13 +23,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kBaseStep = 0.02f;  // physics step at time scale 1
-
-void SetTimeScale(float scale, float step) {
-  Time::SetTimeScale(scale);
-  Time::SetFixedDeltaTime(step);
-}
-
 void PlaySound(const char* name) {
   if (SoundManager::instance) SoundManager::instance->Play(name);
 }
@@ -175,12 +168,12 @@ void CheckPoints::DisableTrigger() {
 Sequence CheckPoints::CelebrationSequence() {
   SetActive(celebrationSequence, true);
   SetActive(celebrationCam, true);
-  SetTimeScale(0.3f, 0.3f * kBaseStep);
+  Time::SetTimeScale(0.3f, Time::Steps::Normal);
   if (SimpleAirPlaneController* jet = PlayerJet(); jet && celebrationCam)
     celebrationCam->lookAt = jet->frontTire;
   co_await Wait(2.0f);
   SetActive(celebrationCam, false);
-  SetTimeScale(1.0f, kBaseStep);
+  Time::SetTimeScale(1.0f, Time::Steps::Normal);
   co_await Wait(2.0f);
   // The balloon lingers one more second of game time before it goes.
   co_await Wait(1.0f);
@@ -196,9 +189,9 @@ Sequence CheckPoints::RaceStart() {
     tween::Rotate(t, glm::vec3(0.0f, t.EulerAngles().y, 0.0f), 1.0f);
   }
   SetActive(racerCam, true);
-  SetTimeScale(0.5f, 0.5f * kBaseStep);
+  Time::SetTimeScale(0.5f, Time::Steps::Normal);
   co_await Wait(2.0f);
-  SetTimeScale(1.0f, kBaseStep);
+  Time::SetTimeScale(1.0f, Time::Steps::Normal);
   SetActive(racerCam, false);
   co_await Wait(3.0f);
   if ((hud = UI_Manager::instance.Get())) SetActive(hud->gamePlay_UI, true);
@@ -206,10 +199,10 @@ Sequence CheckPoints::RaceStart() {
 
 Sequence CheckPoints::ActionSequence() {
   SetActive(celebrationCam, true);
-  SetTimeScale(0.5f, 0.5f * kBaseStep);
+  Time::SetTimeScale(0.5f, Time::Steps::Normal);
   co_await Wait(0.8f);
   SetActive(celebrationCam, false);
-  SetTimeScale(1.0f, kBaseStep * 0.2f);
+  Time::SetTimeScale(1.0f, Time::Steps::Fine);
 }
 
 }  // namespace game

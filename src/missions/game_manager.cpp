@@ -67,8 +67,7 @@ SimpleAirPlaneController* GameManager::FindPlayerJet() const {
 void GameManager::EnsureStarted() {
   if (started_) return;
   started_ = true;
-  Time::SetTimeScale(1);
-  Time::SetFixedDeltaTime(0.02f * Time::TimeScale());
+  Time::SetTimeScale(1, Time::Steps::Normal);
   if (DataHandler* data = DataHandler::instance.Get()) {
     selectedChapter = data->SelectedChapterIndex();
     selectedLevel = data->SelectedLevelIndex();
@@ -181,8 +180,7 @@ void GameManager::LevelFailedSequence() {
   }
   failed_ = true;
   if (radialBlur) radialBlur->grayAmount = 1;
-  Time::SetTimeScale(0.7f);
-  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  Time::SetTimeScale(0.7f, Time::Steps::Fine);
   if (UI_Manager::instance) UI_Manager::instance->LevelFailedUI();
   SwitchToCompleteCam(playerJet.Get());
 }

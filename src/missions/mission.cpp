@@ -34,8 +34,7 @@ void Mission::MissionStart() {
   if (jet) jet->Owner().SetActive(true);
   // Slow motion behind the briefing; the jet and the countdown wait for FLY!.
   briefingUp_ = true;
-  Time::SetTimeScale(0.2f);
-  Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  Time::SetTimeScale(0.2f, Time::Steps::Fine);
   UI_Manager* hud = UI_Manager::instance.Get();
   if (hud) {
     SetActive(hud->gamePlay_UI, false);
@@ -133,8 +132,10 @@ bool FailOnTimeUp(platform::ui::Text* timerText, bool slowPhysicsStep) {
   }
   platform::log::Info("Time's ---UP----!");
   if (session) session->LevelFailedSequence();
-  Time::SetTimeScale(0.2f);
-  if (slowPhysicsStep) Time::SetFixedDeltaTime(0.02f * 0.2f * Time::TimeScale());
+  if (slowPhysicsStep)
+    Time::SetTimeScale(0.2f, Time::Steps::Fine);
+  else
+    Time::SetTimeScale(0.2f);  // the physics step stays as it was
   if (timerText) timerText->text = "Tim Up";
   platform::log::Info("Mission Failed!");
   return true;

@@ -8,11 +8,16 @@
 #include "missions/civilian_jet.h"
 #include "missions/collectables.h"
 #include "missions/enable_button.h"
+#include "missions/glide_path.h"
 #include "missions/jet_ai.h"
+#include "missions/tutorials/approach_tutorial.h"
 #include "missions/tutorials/fire_fight_tutorial.h"
 #include "missions/tutorials/landing_gear_tutorial.h"
+#include "missions/tutorials/pitch_tutorial.h"
 #include "missions/tutorials/speed_tutorial.h"
 #include "missions/tutorials/take_off_tutorial.h"
+#include "missions/tutorials/turbo_tutorial.h"
+#include "missions/tutorials/turn_tutorial.h"
 #include "missions/tutorials/tutorial_manager.h"
 
 namespace game {
@@ -40,6 +45,13 @@ void RegisterCheckPoints() {
       .Property("starKey", &C::StarKey);
   RegisterType<Collectables>("Collectables").Field("setCheckPoint", &Collectables::setCheckPoint);
   RegisterType<EnableButton>("EnableButton");
+  RegisterType<GlidePath>("GlidePath")
+      .Field("slopeDegrees", &GlidePath::slopeDegrees)
+      .Field("pairs", &GlidePath::pairs)
+      .Field("spacing", &GlidePath::spacing)
+      .Field("aimInset", &GlidePath::aimInset)
+      .Field("sideOffset", &GlidePath::sideOffset)
+      .Field("marker", &GlidePath::marker);
 }
 
 void RegisterAircraft() {
@@ -66,12 +78,18 @@ void RegisterTutorials() {
       .Field("toTurnOn_Enable", &L::toTurnOn_Enable)
       .Field("toTurnoff_Enable", &L::toTurnoff_Enable)
       .Field("toTurnOn_Disable", &L::toTurnOn_Disable)
-      .Field("toTurnoff_Disable", &L::toTurnoff_Disable);
+      .Field("toTurnoff_Disable", &L::toTurnoff_Disable)
+      .Field("keepsMouseSteering", &L::keepsMouseSteering);
   RegisterType<SpeedTutorial, L>("SpeedTutorial").Field("isSpeedDown", &SpeedTutorial::isSpeedDown);
   RegisterType<TakeOffTutorial, L>("TakeOffTutorial");
   RegisterType<LandingGearTutorial, L>("LandingGearTutorial")
-      .Field("isGearDown", &LandingGearTutorial::isGearDown);
+      .Field("isGearDown", &LandingGearTutorial::isGearDown)
+      .Field("closesPanel", &LandingGearTutorial::closesPanel);
+  RegisterType<ApproachTutorial, L>("ApproachTutorial");
   RegisterType<FireFightTutorial, L>("FireFightTutorial");
+  RegisterType<PitchTutorial, L>("PitchTutorial");
+  RegisterType<TurnTutorial, L>("TurnTutorial");
+  RegisterType<TurboTutorial, L>("TurboTutorial");
   using M = TutorialManager;
   RegisterType<M>("TutorialManager")
       .Field("tutorials", &M::tutorials)

@@ -10,7 +10,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
-#include "scenes/game_session.h"
+#include "state/game_session.h"
 
 namespace game {
 

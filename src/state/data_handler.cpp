@@ -10,6 +10,7 @@
 #include "platform/data/resources.h"
 
 #include "state/save/game_data_json.h"
+#include "state/save/save_growth.h"
 #include "state/save_load_manager.h"
 
 namespace game {
@@ -32,7 +33,10 @@ void DataHandler::OnCreate() {
   if (!platform::ClaimInstance(instance, this)) return;
   DontDestroyOnLoad(Owner());
   AdoptStartingTree();
-  SaveLoadManager::SaveDefualtData(data);
+  const std::shared_ptr<const GameData> starting = data;
+  const StartOutcome outcome = SaveLoadManager::SaveDefualtData(data);
+  if (outcome == StartOutcome::Adopted || outcome == StartOutcome::RecoveredFromBackup)
+    GrowStoredTree(*starting);
   Load();
   app::SetKeepScreenAwake(true);
   app::SetTargetFrameRate(60);
@@ -53,6 +57,16 @@ void DataHandler::AdoptStartingTree() {
     return;
   }
   data = std::move(tree.data);
+}
+
+void DataHandler::GrowStoredTree(const GameData& starting) {
+  if (!data) return;
+  const SaveGrowth grown = GrowToStartingTree(*data, starting);
+  if (!grown.Grew()) return;
+  platform::log::Info("save grown to this version's content: " + std::to_string(grown.chapters) +
+                      " chapters, " + std::to_string(grown.levels) + " levels, " +
+                      std::to_string(grown.jets) + " jets added");
+  Save();
 }
 
 void DataHandler::Save() {

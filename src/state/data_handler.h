@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
-#include "scenes/game_session.h"
+#include "state/game_session.h"
 #include "state/save/game_data.h"
 
 namespace game {
@@ -57,6 +57,8 @@ class DataHandler : public platform::Component {
 
  private:
   void AdoptStartingTree();
+  // A save from an older build gets the chapters, levels and jets added since; it is saved at once.
+  void GrowStoredTree(const GameData& starting);
 };
 
 }  // namespace game

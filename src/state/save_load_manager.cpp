@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/app/save_reporter.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 #include "state/save/float_text.h"
 #include "state/save/nrbf_reader.h"

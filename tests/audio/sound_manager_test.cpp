@@ -155,7 +155,7 @@ TEST_F(SoundManagerTest, TheShippedTableHasARowForEveryNameTheGameAsksFor) {
   EXPECT_TRUE(Sounding(m, 0)) << "\"MM\" is the first row, so it sounds at once";
   Seconds(0.5f * static_cast<float>(m->sounds.size()));
   for (const char* name : {"MM", "complete", "fail", "readytotakeoff", "checkpoint", "star", "crash", "play",
-                           "button", "back", "notenough "}) {
+                           "button", "back", "notenough ", "stallwarning"}) {
     auto row =
         std::find_if(m->sounds.begin(), m->sounds.end(), [&](const Sound& s) { return s.name == name; });
     ASSERT_NE(row, m->sounds.end()) << "no row for \"" << name << "\"";

@@ -9,6 +9,7 @@
 
 namespace {
 
+using game::AimWithRoomToTurn;
 using game::BankDegrees;
 using game::SteerTowards;
 using game::StickInput;
@@ -123,6 +124,46 @@ TEST(SteerTowards, ReachesTargetsFromAwkwardStarts) {
     SCOPED_TRACE(r.what);
     EXPECT_LT(ClosestPass(r.attitude, r.position, r.target, 40), 20.0f);
   }
+}
+
+// A checkpoint abeam and close lies inside the turn: the bot flies on, level with it, until it is far
+// enough to turn back in; one ahead, or far off, is aimed at straight away.
+TEST(AimWithRoomToTurn, FliesOnPastACheckpointTooCloseToTurnIntoThenComesBack) {
+  const glm::vec3 north(0, 0, 1);
+  struct Row {
+    const char* name;
+    glm::vec3 goal;
+    bool flyOn;
+  };
+  const Row rows[] = {
+      {"ahead and close", {0, 200, 200}, false},
+      {"abeam and close", {150, 260, 0}, true},
+      {"behind and close", {0, 200, -250}, true},
+      {"abeam and far", {900, 200, 0}, false},
+      {"60 degrees off and close", {173, 200, 100}, false},
+  };
+  for (const Row& r : rows) {
+    bool extending = false;
+    const glm::vec3 aim = AimWithRoomToTurn(r.goal, {0, 200, 0}, north, extending);
+    EXPECT_EQ(extending, r.flyOn) << r.name;
+    if (r.flyOn) {
+      EXPECT_NEAR(aim.x, 0, 1e-3) << r.name << ": straight on";
+      EXPECT_GT(aim.z, 100) << r.name;
+      EXPECT_FLOAT_EQ(aim.y, r.goal.y) << r.name << ": at the checkpoint's height";
+    } else {
+      EXPECT_EQ(aim, r.goal) << r.name;
+    }
+  }
+  // Flying on keeps going while the checkpoint is still near, even once it lies behind; far enough
+  // out it turns back in.
+  bool extending = false;
+  const glm::vec3 goal(150, 200, 0);
+  AimWithRoomToTurn(goal, {0, 200, 0}, north, extending);
+  ASSERT_TRUE(extending);
+  EXPECT_NE(AimWithRoomToTurn(goal, {0, 200, 400}, north, extending), goal);
+  EXPECT_EQ(AimWithRoomToTurn(goal, {0, 200, 560}, north, extending), goal);
+  EXPECT_FALSE(extending);
+  EXPECT_EQ(AimWithRoomToTurn(goal, {0, 200, 560}, glm::vec3(0.0f), extending), goal) << "no heading: aim";
 }
 
 }  // namespace

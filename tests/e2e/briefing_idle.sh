@@ -11,10 +11,8 @@ fi
 bin="$1"
 which="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-catalogue="$here/../../content/resources/RuntimeResources.json"
 
-mapfile -t cases < <(jq -r '.chapters | to_entries[] | .key as $c | .value.chapterLevels
-  | to_entries[] | "\($c + 1)_\(.key + 1)"' "$catalogue")
+source "$here/catalogue_levels.sh"
 source "$here/table_case.sh"
 chapter="${row%%_*}"
 level="${row#*_}"

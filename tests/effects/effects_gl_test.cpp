@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/render/gl_fixture.h"
 #include "platform/render/graphics.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/sample_scene.h"
 
@@ -113,6 +116,84 @@ TEST_F(EffectsGlTest, BloomOnASixtyFourPixelPictureGlowsAroundBrightThings) {
   const glm::u8vec4 dirty = At(Frame(), 64, 32);
   EXPECT_GT(dirty.r + dirty.g, clean.r + clean.g + 5);
   EXPECT_EQ(capture.Count(log::Level::Error), 0) << "the lens-dirt variant builds";
+}
+
+// A thin bright post off to one side of the picture and a small sprite off to the other: under the
+// speed blur each is smeared away from the screen's centre. Each smear must be one streak, not a few
+// sharp copies with the background between them (what a piece of wreck or a cloud showed), and the
+// sprite is smeared like the meshes: particles are drawn before the blur, not over it.
+struct SpeedBlurStreakTest : GlFixture {
+  SpeedBlurStreakTest() : GlFixture({320, 160}) {}
+};
+
+TEST_F(SpeedBlurStreakTest, AThinPostAndASpriteSmearIntoOneStreakEachWithoutSteppedCopies) {
+  Scene& s = world.CreateScene("S");
+  s.CreateObject("Settings").AddComponent<RenderSettings>()->fogDensity = 0;
+  auto* cam = sample::AddCamera(s, {0, 0, -10}, {0, 0, 0});
+  cam->clearColor = {0, 0, 0, 1};
+  auto& post = s.CreateObject("Post");
+  post.GetTransform().localPosition = {5, 0, 0};
+  auto* r = post.AddComponent<MeshRenderer>();
+  r->mesh = std::make_shared<Mesh>(meshes::Box({0.2f, 4, 0.2f}));
+  r->material = std::make_shared<Material>("lit");
+  r->material->emissive = glm::vec3(1);
+  auto& puff = s.CreateObject("Puff");
+  puff.GetTransform().localPosition = {-5, 0, 0};
+  auto* sprite = puff.AddComponent<ParticleSystem>();
+  sprite->playOnAwake = false;
+  sprite->startSpeed = 0;
+  sprite->lifetime = 1000;
+  sprite->startSize = sprite->endSize = 1.2f;
+  sprite->endColor = sprite->startColor = glm::vec4(1);
+  sprite->additive = true;
+  sprite->Emit(1);
+  auto* blur = cam->Owner().AddComponent<game::RadialBlur>();
+  blur->blurMaterial = std::make_shared<Material>("radial_blur");
+  blur->grayAmount = 0;
+  // Brightness of each column, over sixteen rows about the middle, where the smear runs sideways.
+  auto columns = [&] {
+    const auto px = Frame();
+    std::vector<int> sum(320, 0);
+    for (int x = 0; x < 320; ++x)
+      for (int y = 72; y < 88; ++y) {
+        const glm::ivec4 c(At(px, x, y));
+        sum[static_cast<std::size_t>(x)] += (c.r + c.g + c.b) / 16;
+      }
+    return sum;
+  };
+  // What the post and the sprite add to each column, at a blur amount.
+  auto added = [&](float amount) {
+    blur->blurAmount = amount;
+    post.SetActive(false);
+    puff.SetActive(false);
+    const std::vector<int> without = columns();
+    post.SetActive(true);
+    puff.SetActive(true);
+    std::vector<int> with = columns();
+    for (std::size_t x = 0; x < with.size(); ++x)
+      with[x] -= without[x];
+    return with;
+  };
+  const std::vector<int> sharp = added(0), smeared = added(0.3f);
+  // One half of the picture each: the post's streak, then the sprite's.
+  for (const auto& [what, from, to] : {std::tuple{"post", 0, 160}, std::tuple{"sprite", 160, 320}}) {
+    SCOPED_TRACE(what);
+    auto lit = [&, from = from, to = to](const std::vector<int>& a, int& first, int& last) {
+      first = last = -1;
+      for (int x = from; x < to; ++x)
+        if (a[static_cast<std::size_t>(x)] > 20) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      return first >= 0;
+    };
+    int first, last, sharpFirst, sharpLast;
+    ASSERT_TRUE(lit(sharp, sharpFirst, sharpLast)) << "not in the picture";
+    ASSERT_TRUE(lit(smeared, first, last)) << "gone under the blur";
+    EXPECT_GE(last - first, sharpLast - sharpFirst + 8) << "hardly smeared";
+    for (int x = first; x <= last; ++x)
+      EXPECT_GT(smeared[static_cast<std::size_t>(x)], 4) << "a gap between copies at column " << x;
+  }
 }
 
 }  // namespace

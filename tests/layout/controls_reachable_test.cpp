@@ -20,8 +20,10 @@
 #include "../support/menu_scene_fixture.h"
 #include "ads/ads_plugin_script.h"
 #include "ads/medaition_setting.h"
+#include "card_placement.h"
 #include "hud/ui_manager.h"
 #include "menu/menue_manager.h"
+#include "missions/tutorials/tutorial_lesson.h"
 #include "reachability.h"
 #include "rewards/persistence_canvas.h"
 #include "scenes/custom_scene_manager.h"
@@ -174,6 +176,44 @@ TEST_P(ControlsReachableTest, EveryHudControl) {
   UI_Manager::instance->LevelFailedUI();
   Seconds(2);
   ExpectReachable("level failed", {hud});
+}
+
+// The next ring is seen in the middle of the view: no card of the HUD is laid over it, none leaves
+// the safe area (the banner's band included) and none covers a control or gauge. Every lesson under
+// the lesson holder counts, so a lesson box added later is held to the same place.
+TEST_P(ControlsReachableTest, HudCardsLeaveTheCentreOfTheViewClear) {
+  Press("MenuCanvas/MainPanel/Play");
+  Press("LevelSelectionPanel/Panel/SwipeArea/Strip/Chapter0/Level0");
+  Press("HangarPanel/Panel/PlayButton");
+  Seconds(3);
+  ASSERT_TRUE(UI_Manager::instance) << "the level did not load";
+  Seconds(12);
+  const std::string hud = "HUD/Canvas";
+  Press(hud + "/Briefing/ConfirmButton");
+  ASSERT_TRUE(BannerShowing()) << "the banner went away";
+  // Everything the play panel can show at once, with every card on.
+  for (const char* p : {"Play/ControllerButtons", "Play/LandingGear", "Play/ProgressFrame",
+                        "Play/CheckpointArrow", "Timer", "FireFight", "Tutorial"})
+    Object(hud + "/" + p).SetActive(true);
+  // The lessons' small arrows point at the controls they teach and sit next to them: they are held
+  // clear of the cards, like the controls.
+  std::vector<layout::Placed> cards{{&Object(hud + "/Play/CheckpointArrow"), false}};
+  std::vector<const platform::SceneObject*> controls;
+  for (const auto& child : Object(hud + "/Tutorial").Children()) {
+    child->SetActive(true);
+    if (child->GetComponent<TutorialLesson>())
+      cards.push_back({child.get(), true});
+    else
+      controls.push_back(child.get());
+  }
+  for (const auto& child : Object(hud + "/Play").Children())
+    if (child.get() != cards.front().object) controls.push_back(child.get());
+  controls.push_back(&Object(hud + "/Timer"));
+  controls.push_back(&Object(hud + "/FireFight"));
+  ui.Layout();
+  for (const std::string& fault : layout::CheckCards(GetParam().pixels, cards, controls))
+    ADD_FAILURE() << fault;
+  EXPECT_GE(cards.size(), 7u) << "the pointer and at least six lessons";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ControlsReachableTest,

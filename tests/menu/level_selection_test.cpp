@@ -49,7 +49,9 @@ TEST_F(LevelSelectionTest, LevelButtonsShowLockStarsAndRewardFromTheSave) {
 }
 
 TEST_F(LevelSelectionTest, TapSelectsTheLevelAndOpensTheHangarLockedLevelsIgnoreTaps) {
-  SavedLevel(0, 2).l_unlocked = true;
+  // A restricted level, so the jet type the hangar is given is not just the default.
+  SavedChapter(2).c_unlocked = true;
+  SavedLevel(2, 2).l_unlocked = true;
   Build();
   Frames(1);
   levels->Open();
@@ -60,11 +62,11 @@ TEST_F(LevelSelectionTest, TapSelectsTheLevelAndOpensTheHangarLockedLevelsIgnore
   EXPECT_EQ(Save().selectedLevelIndex, 0);
   EXPECT_FALSE(hangar->active);
 
-  ASSERT_TRUE(buttons[0][2]->btn->Press());
+  ASSERT_TRUE(buttons[2][2]->btn->Press());
   EXPECT_EQ(Save().selectedLevelIndex, 2);
-  EXPECT_EQ(Save().selectedChapterIndex, 0);
-  EXPECT_EQ(levels->levelInfo.jetType, game::JetType::Fokker);
-  EXPECT_EQ(levels->levelInfo.earnedCash, 400);
+  EXPECT_EQ(Save().selectedChapterIndex, 2);
+  EXPECT_EQ(levels->levelInfo.jetType, game::JetType::Rescue);
+  EXPECT_EQ(levels->levelInfo.earnedCash, 1150);
   EXPECT_TRUE(hangar->active);
   EXPECT_FALSE(levels->active);
   ASSERT_EQ(stack->panelQueue.size(), 3u);
@@ -146,7 +148,7 @@ TEST_F(LevelSelectionTest, ChangeChapterRefreshesThePageAndRefusesPagesTheSaveLa
   EXPECT_EQ(StarsShown(*buttons[1][0]), (std::vector<bool>{true, true, true}));
 
   platform::log::Capture log;
-  for (int page : {0, 4}) {
+  for (int page : {0, 6}) {  // the save has five chapters: pages 1 to 5
     levels->ChangeChapter(page);
     EXPECT_EQ(Save().selectedChapterIndex, 1);
   }

@@ -1,5 +1,5 @@
 // The gameplay scene, the starting save tree and the catalogue describe the same chapters, levels
-// and jets, and the three chapters cover every way to finish and every checkpoint kind.
+// and jets, and the five chapters cover every way to finish and every checkpoint kind.
 
 #include <fstream>
 #include <functional>
@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/terrain.h"
 
 #include "level_fixture.h"
 #include "missions/jet_ai.h"
@@ -50,6 +53,8 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
   ASSERT_EQ(chapterRefs.size(), catalogue->chapters.size());
   ASSERT_EQ(tree.chapters->size(), catalogue->chapters.size());
 
+  const auto* terrain = world.FindObjectOfType<platform::render::Terrain>();
+  ASSERT_NE(terrain, nullptr);
   std::set<std::string> kinds;
   int timed = 0, tutorials = 0, airborne = 0, restricted = 0, lastCash = 0;
   for (std::size_t c = 0; c < chapterRefs.size(); ++c) {
@@ -93,6 +98,13 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
       for (const SceneObject* p : points) {
         const std::string kind = Field(*p, "CheckPoints", "setCheckPoint").get<std::string>();
         kinds.insert(kind);
+        // Clear of the ground, so no stretch of a level hides in a hill; a landing spot lies on it.
+        const glm::vec3 at = p->GetTransform().Position();
+        const auto* box = const_cast<SceneObject*>(p)->GetComponent<platform::physics::BoxCollider>();
+        ASSERT_NE(box, nullptr) << p->Path();
+        const float bottom = at.y + box->center.y - 0.5f * box->size.y;
+        EXPECT_GE(bottom, terrain->SampleHeight(at.x, at.z) + (kind == "FinalLanded" ? -0.5f : 20.0f))
+            << p->Path() << " reaches into the ground";
         SceneObject* next = At(Field(*p, "CheckPoints", "nextCheckPoint"));
         // A chained checkpoint hides its marker when it hands over, so it needs one.
         if (next) {
@@ -125,9 +137,9 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
           << "the chain ends in a " << last;
     }
   }
-  EXPECT_EQ(chapterRefs.size(), 3u);
+  EXPECT_EQ(chapterRefs.size(), 5u);
   EXPECT_GT(airborne, 0);
-  EXPECT_LT(airborne, static_cast<int>(3 * 6)) << "some levels start on the runway";
+  EXPECT_LT(airborne, static_cast<int>(5 * 6)) << "some levels start on the runway";
   EXPECT_GE(restricted, 2);
   EXPECT_EQ(catalogue->Level(1, 3)->jetType, JetType::Fighter) << "the hangar's restricted level";
   for (const char* kind : {"Flag", "Final", "FinalLanded", "HotAirBalloon", "Star", "CrashSite", "AirRace",
@@ -155,6 +167,44 @@ TEST_F(ContentLevelsTest, CatalogueSaveTreeAndSceneAgree) {
     EXPECT_GE(pilot->checkPoints.size(), 2u);
   }
   EXPECT_EQ(capture.Count(platform::log::Level::Error), 0);
+}
+
+// Every checkpoint volume a course flies through keeps well clear of the ground under all of it: no
+// ring inside a hill, no zone reaching into the sea bed. Landing spots lie on the runway by design.
+TEST_F(ContentLevelsTest, CourseVolumesKeepClearOfTheGroundBelowThem) {
+  level = world.LoadSceneNow("Envoirnment_a");
+  ASSERT_NE(level, nullptr);
+  Frames(1);
+  SceneObject* chapters = world.FindObject("Chapters");
+  ASSERT_NE(chapters, nullptr);
+  std::vector<const SceneObject*> points;
+  CollectCheckpoints(*chapters, points);
+  ASSERT_GT(points.size(), 40u);
+  constexpr float kClearance = 30;  // metres from the volume's floor down to the ground
+  for (const SceneObject* p : points) {
+    if (Field(*p, "CheckPoints", "setCheckPoint").get<std::string>() == "FinalLanded") continue;
+    const auto* box = p->GetComponent<platform::physics::BoxCollider>();
+    ASSERT_NE(box, nullptr) << p->Path();
+    const platform::Transform& t = p->GetTransform();
+    const glm::vec3 half = 0.5f * box->size;
+    // The floor of the box, sampled every 100 m or so across and along it.
+    const int nx = 1 + static_cast<int>(box->size.x * t.LossyScale().x / 100.0f);
+    const int nz = 1 + static_cast<int>(box->size.z * t.LossyScale().z / 100.0f);
+    for (int i = 0; i <= nx; ++i)
+      for (int k = 0; k <= nz; ++k) {
+        const glm::vec3 local =
+            box->center + glm::vec3(-half.x + box->size.x * static_cast<float>(i) / nx, -half.y,
+                                    -half.z + box->size.z * static_cast<float>(k) / nz);
+        const glm::vec3 floor = t.TransformPoint(local);
+        platform::physics::RaycastHit hit;
+        const bool ground =
+            platform::physics::Physics::Raycast({floor.x, 3000.0f, floor.z}, {0, -1, 0}, 6000.0f,
+                                                platform::physics::LayerMask::Everything(), hit);
+        ASSERT_TRUE(ground) << p->Path() << " over nothing at " << floor.x << ", " << floor.z;
+        EXPECT_GE(floor.y - hit.point.y, kClearance) << p->Path() << " at " << floor.x << ", " << floor.z
+                                                     << ": floor " << floor.y << ", ground " << hit.point.y;
+      }
+  }
 }
 
 // The level pages of the menu: one page, one page-bar dot and one swipe position per chapter.

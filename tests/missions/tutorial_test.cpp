@@ -7,8 +7,11 @@
 #include "../flight/flight_fixture.h"
 #include "missions/tutorials/fire_fight_tutorial.h"
 #include "missions/tutorials/landing_gear_tutorial.h"
+#include "missions/tutorials/pitch_tutorial.h"
 #include "missions/tutorials/speed_tutorial.h"
 #include "missions/tutorials/take_off_tutorial.h"
+#include "missions/tutorials/turbo_tutorial.h"
+#include "missions/tutorials/turn_tutorial.h"
 #include "missions/tutorials/tutorial_manager.h"
 
 namespace {
@@ -84,9 +87,15 @@ struct SpeedCase {
 
 TEST_F(TutorialTest, SpeedLessonsEndInTheirFirstFrameOnceTheSpeedIsReached) {
   const SpeedCase cases[] = {
-      {false, 40, true}, {false, 39.9f, false}, {false, 120, true},
-      {true, 60, true},  {true, 60.1f, false},  {true, 0, true},
+      {false, 40, true},
+      {false, 39.9f, false},
+      {false, 120, true},
+      // Slowing down ends at the top of the dial's landing band: 1.2 times the landing speed of 60.
+      {true, 72, true},
+      {true, 72.1f, false},
+      {true, 0, true},
   };
+  jet->landingSpeed = 60;
   for (const SpeedCase& c : cases) {
     auto& lesson = MakeLesson<game::SpeedTutorial>("Speed");
     lesson.isSpeedDown = c.isSpeedDown;
@@ -145,6 +154,66 @@ TEST_F(TutorialTest, GearLessonsEndWhenTheToggleIsWhereTheyAskAndCloseThePanelHo
       EXPECT_FALSE(hud->tutorial_UI->ActiveSelf()) << row;
     }
   }
+}
+
+// The pitch and turn lessons measure from where the jet was when they came up, so a jet already
+// high or already turned has still to do it; the turn counts either way and across north.
+TEST_F(TutorialTest, PitchAndTurnLessonsWaitForAClimbOrATurnFromWhereTheyBegan) {
+  platform::Transform& t = jet->GetTransform();
+  struct Move {
+    const char* name;
+    bool pitch;
+    float startYaw, height, yaw;  // degrees, metres above the start
+    bool ends;
+  };
+  const Move moves[] = {
+      {"climb 24", true, 0, 24, 0, false},
+      {"climb 25", true, 0, 25, 0, true},
+      {"dive 60", true, 0, -60, 0, false},
+      {"turn right 45", false, 0, 0, 45, true},
+      {"turn left 50", false, 0, 0, -50, true},
+      {"turn 40", false, 0, 0, 40, false},
+      {"across north 20", false, 170, 0, -170, false},
+      {"across north 60", false, 160, 0, -140, true},
+  };
+  for (const Move& m : moves) {
+    t.SetPosition({0, 400, 0});
+    t.SetEulerAngles({0, m.startYaw, 0});
+    game::TutorialLesson* lesson =
+        m.pitch ? static_cast<game::TutorialLesson*>(&MakeLesson<game::PitchTutorial>("Pitch"))
+                : &MakeLesson<game::TurnTutorial>("Turn");
+    hud->tutorial_UI->SetActive(true);
+    lesson->Owner().SetActive(true);
+    Steps(2);
+    ASSERT_TRUE(lesson->Owner().ActiveSelf()) << m.name << ": nothing done yet";
+    t.SetPosition({0, 400 + m.height, 0});
+    t.SetEulerAngles({0, m.yaw, 0});
+    Steps(1);
+    EXPECT_EQ(!lesson->Owner().ActiveSelf(), m.ends) << m.name;
+    EXPECT_EQ(!hud->tutorial_UI->ActiveSelf(), m.ends) << m.name << ": the overlay goes with the last lesson";
+    if (m.ends) {
+      EXPECT_TRUE(Active(lesson->toTurnOn_Disable[0])) << m.name << ": the HUD is put back";
+    }
+    lesson->Owner().SetActive(false);  // a lesson left waiting must not judge the next case
+  }
+}
+
+TEST_F(TutorialTest, TurboLessonEndsWhenTheTurboIsLitNotWhileItIsOverheated) {
+  auto& lesson = MakeLesson<game::TurboTutorial>("Turbo");
+  hud->tutorial_UI->SetActive(true);
+  lesson.Owner().SetActive(true);
+  jet->inputTurbo = false;
+  Steps(3);
+  EXPECT_TRUE(lesson.Owner().ActiveSelf());
+  jet->inputTurbo = true;
+  jet->turboOverheat = true;
+  Steps(1);
+  EXPECT_TRUE(lesson.Owner().ActiveSelf()) << "an overheated turbo does not fire";
+  jet->turboOverheat = false;
+  Steps(1);
+  EXPECT_FALSE(lesson.Owner().ActiveSelf());
+  EXPECT_TRUE(Active(lesson.toTurnOn_Disable[0]));
+  EXPECT_FALSE(hud->tutorial_UI->ActiveSelf());
 }
 
 TEST_F(TutorialTest, TutorialManagerIsOneOfAKindAndSwitchesSingleLessonsOn) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes review screenshots of the real game in a window drawn by SDL's offscreen video driver (no
 # display needed): the splash, the main menu, level selection, the hangar, the lucky wheel, a reward, a briefing,
-# flight over each chapter's area (day, dusk, storm) and a level-complete screen.
+# flight over each chapter's area (day, dusk, storm, night, snow) and a level-complete screen.
 #   tools/screenshots/take.sh [DIR] [--window WxH] [--bin SKYLARK] [--shrink]
 # DIR defaults to build/screenshots; the binary to build/default/app/skylark. --shrink makes the files
 # small for documents (palette PNGs through pngquant, then optipng; both from Debian). Prints each
@@ -30,7 +30,7 @@ out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-shots=(splash menu level_select hangar wheel wheel_prize reward briefing flight_day level_complete flight_dusk flight_storm)
+shots=(splash menu level_select hangar wheel wheel_prize reward briefing flight_day level_complete flight_dusk flight_storm flight_night flight_snow)
 for png in "${shots[@]}"; do rm -f "$out/$png.png"; done
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS="${LP_NUM_THREADS:-$(nproc)}"
@@ -92,7 +92,9 @@ screenshot briefing.png
 click HUD/Canvas/Briefing/ConfirmButton
 wait 4
 screenshot flight_day.png
-wait 26
+# The course needs a pilot: the bot flies the rest.
+autoplay
+wait 30
 screenshot level_complete.png
 quit
 SCRIPT
@@ -105,6 +107,20 @@ for look in "2:1 dusk" "3:1 storm"; do
 wait 8
 click HUD/Canvas/Briefing/ConfirmButton
 wait 10
+screenshot flight.png
+quit
+SCRIPT
+  [ -f "$out/flight.png" ] && mv "$out/flight.png" "$out/flight_$2.png"
+done
+
+# The fourth (night) and fifth (snow) chapters' looks: the bot flies their first levels, which
+# begin with a turn, so the first checkpoint is in view when the picture is taken.
+for look in "4:1 night" "5:1 snow"; do
+  set -- $look
+  run "$2" --level "$1" <<'SCRIPT'
+wait 8
+autoplay
+wait 9
 screenshot flight.png
 quit
 SCRIPT

@@ -200,4 +200,12 @@ Signal CountdownBeep() {
   return Finish(s, 0.6);
 }
 
+// The low-speed warning: two quick, harsh alternating tones, short enough to repeat while it holds.
+Signal StallWarning() {
+  Signal s = Signal::Mono(0.5);
+  AddBeep(s, 0.00, 0.18, 740, 0.55, 5);  // F sharp 5
+  AddBeep(s, 0.22, 0.18, 554, 0.55, 5);  // C sharp 5
+  return Finish(s, 0.6);
+}
+
 }  // namespace sound_gen

@@ -16,5 +16,6 @@ Signal ReadyToTakeOff();
 Signal Crash();
 Signal NotEnough();
 Signal CountdownBeep();
+Signal StallWarning();
 
 }  // namespace sound_gen

@@ -30,6 +30,7 @@ constexpr Recipe kRecipes[] = {
     {"crash", sound_gen::Crash},
     {"notenough", sound_gen::NotEnough},
     {"countdown", sound_gen::CountdownBeep},
+    {"stallwarning", sound_gen::StallWarning},
     {"engine_propeller", [] { return sound_gen::PropellerEngine(); }},
     {"engine_jet", [] { return sound_gen::JetEngine(); }},
     {"engine_heavy", [] { return sound_gen::HeavyEngine(); }},

@@ -44,6 +44,12 @@ void SpeedDial(Canvas& c) {
   c.Fill(Intersect(Circle(at, 0.43), Circle({0.5, 0.18}, 0.36)), {1, 1, 1, 0.06});
 }
 
+// The landing-speed band: a white ring just inside the dial's ticks, tinted and cut to the jet's
+// touch-down speeds by the gauge (a radial fill).
+void SpeedBand(Canvas& c) {
+  c.Fill(Outline(Circle({0.5, 0.5}, 0.29), 0.017), {1, 1, 1, 1});
+}
+
 // The needle, pointing up from its pivot at the bottom centre; the scene stretches it to length.
 void SpeedNeedle(Canvas& c) {
   const Shape needle = Polygon({{0.5, 0.02}, {0.78, 0.92}, {0.5, 1.0}, {0.22, 0.92}});
@@ -148,6 +154,7 @@ void ThrottleHandle(Canvas& c) {
 std::vector<SpriteDef> HudSprites() {
   return {
       {"hud/speed_dial", 230, SpeedDial},
+      {"hud/speed_band", 230, SpeedBand},
       {"hud/needle", 64, SpeedNeedle},
       {"hud/hub", 34, Hub},
       {"hud/pause", 84, PauseIcon},

@@ -9,6 +9,7 @@ void LandingGearTutorial::OnFrame() {
   const platform::ui::Toggle* gear = hud ? hud->landingGear.Get() : nullptr;
   if (!gear || gear->IsOn() != isGearDown) return;
   Finish();
+  if (!closesPanel) return;
   if (platform::SceneObject* panel = hud->tutorial_UI.Get()) panel->SetActive(false);
 }
 

@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Teaches the throttle: ends once the jet is fast enough (or, slowing down, slow enough).
+// Teaches the throttle: ends once the jet is fast enough (or, slowing down, inside the landing band).
 class SpeedTutorial : public TutorialLesson {
  public:
   bool isSpeedDown = false;  // the lesson asks to slow down rather than speed up

@@ -1,6 +1,7 @@
 #include "missions/tutorials/tutorial_lesson.h"
 
 #include "flight/simple_air_plane_controller.h"
+#include "hud/ui_manager.h"
 #include "missions/game_manager.h"
 
 namespace game {
@@ -26,6 +27,12 @@ void TutorialLesson::RestoreHud() {
 
 void TutorialLesson::Finish() {
   Owner().SetActive(false);
+}
+
+void TutorialLesson::FinishLast() {
+  Finish();
+  if (UI_Manager* hud = UI_Manager::instance.Get())
+    if (platform::SceneObject* overlay = hud->tutorial_UI.Get()) overlay->SetActive(false);
 }
 
 SimpleAirPlaneController* TutorialLesson::PlayerJet() {

@@ -20,6 +20,9 @@ class TutorialLesson : public platform::Component {
   Objects toTurnoff_Enable;
   Objects toTurnOn_Disable;
   Objects toTurnoff_Disable;
+  // A lesson taught while the pilot steers (pitch, turn): its box leaves tilt steering by mouse
+  // captured. Lessons that point at an on-screen control free the mouse for it.
+  bool keepsMouseSteering = false;
 
  protected:
   TutorialLesson() = default;  // only the lessons themselves are placed in scenes
@@ -29,6 +32,9 @@ class TutorialLesson : public platform::Component {
   void RestoreHud();
   // Ends the lesson: its object goes inactive.
   void Finish();
+  // Ends a lesson that nothing follows, and hides the HUD's lesson overlay with it, so no empty
+  // overlay is left up for the rest of the level.
+  void FinishLast();
   // The player's jet of the level session, or nullptr.
   static SimpleAirPlaneController* PlayerJet();
 };

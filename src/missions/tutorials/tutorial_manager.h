@@ -28,6 +28,9 @@ class TutorialManager : public platform::Component {
   void SpeedDownTutorial() { Show(speedDownTutorial); }
   void LandingGearDownTutorial() { Show(landingGearDownTutorial); }
   void TutorialEnds() {}
+  // True while lessons are up and every one of them is taught with the stick (no on-screen control
+  // to reach), so the mouse may stay captured for steering under their boxes.
+  bool ShownLessonsKeepMouseSteering() const;
 
  protected:
   void OnCreate() override;

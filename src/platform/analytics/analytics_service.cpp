@@ -6,9 +6,9 @@
 
 #include "platform/analytics/analytics_console.h"
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/io/file_io.h"
 
 namespace platform::analytics {
 namespace {

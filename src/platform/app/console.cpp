@@ -12,11 +12,11 @@
 #include "platform/app/console_input.h"
 #include "platform/app/draggable.h"
 #include "platform/app/field_path.h"
-#include "platform/app/file_io.h"
 #include "platform/app/scene_dump.h"
 #include "platform/app/shown_text.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/io/file_io.h"
 
 namespace platform::app {
 namespace {

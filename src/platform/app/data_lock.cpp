@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 namespace platform::app {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/file_io.h"
+#include "platform/io/file_io.h"
 
 namespace platform::files {
 

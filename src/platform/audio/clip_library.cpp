@@ -3,11 +3,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/app/file_io.h"
 #include "platform/audio/ogg_reader.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
+#include "platform/io/file_io.h"
 
 namespace platform::audio {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <stb_image.h>
 
-#include "platform/app/file_io.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
+#include "platform/io/file_io.h"
 
 namespace platform::content_images {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/app/file_io.h"
 #include "platform/data/scene_loader.h"
+#include "platform/io/file_io.h"
 
 namespace platform::resources {
 namespace {

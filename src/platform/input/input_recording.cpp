@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 namespace platform::input {
 namespace {

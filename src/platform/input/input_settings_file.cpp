@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 namespace platform::input {
 namespace {

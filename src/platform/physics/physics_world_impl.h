@@ -7,10 +7,45 @@
 
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/hierarchy_pose.h"
+#include "platform/physics/layers.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/shape_description.h"
 #include "platform/physics/world_records.h"
 
 namespace platform::physics {
+
+namespace detail {
+
+// Bullet's filter bits for a layer, and the bits of the layers it collides with.
+inline int LayerBit(int layer) {
+  return static_cast<int>(1u << layer);
+}
+inline int LayerMaskBits(int layer) {
+  return static_cast<int>(Layers::CollisionMask(layer));
+}
+
+inline const char* KindName(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Box:
+      return "BoxCollider";
+    case ShapeKind::Sphere:
+      return "SphereCollider";
+    case ShapeKind::Capsule:
+      return "CapsuleCollider";
+    case ShapeKind::Mesh:
+      return "MeshCollider";
+    case ShapeKind::Heightfield:
+      return "HeightfieldCollider";
+    case ShapeKind::Wheel:
+      return "WheelCollider";
+  }
+  return "Collider";
+}
+
+// Bullet's narrow-phase callback for this world: trigger boxes are answered directly.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+}  // namespace detail
 
 // Decides which broadphase pairs Bullet examines: layers that collide, never two parts of one body,
 // never two static objects, and only pairs where something can happen (a trigger, or a dynamic body).

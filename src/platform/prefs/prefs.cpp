@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/app/save_reporter.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 namespace platform::prefs {
 namespace {

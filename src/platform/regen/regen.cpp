@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/io/file_io.h"
 
 namespace platform::regen {
 

@@ -67,8 +67,13 @@ void ParticleSystem::Spawn() {
   const float phi = Random01() * 6.2831853f;
   glm::vec3 dir(sinA * std::cos(phi), sinA * std::sin(phi), cosA);
   glm::vec3 offset(0.0f);
-  if (shapeRadius > 0)
+  if (shapeRadius > 0 && fromRim) {
+    // A ring's own edge: nothing starts in the hole the jet and its camera fly through.
+    const float around = Random01() * 6.2831853f;
+    offset = glm::vec3(std::cos(around), std::sin(around), 0.0f) * shapeRadius;
+  } else if (shapeRadius > 0) {
     offset = glm::vec3(Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1) * shapeRadius;
+  }
   const float speed = startSpeed * (1.0f + (Random01() * 2 - 1) * speedSpread);
   Particle p{offset, dir * speed, 0.0f, lifetime};
   if (simulationSpace == SimulationSpace::World) {

@@ -33,6 +33,7 @@ class ParticleSystem : public Component {
   float speedSpread = 0.2f;   // fraction of startSpeed varied at random
   float spreadAngle = 20.0f;  // degrees off the forward axis
   float shapeRadius = 0.0f;   // metres: particles start anywhere within this sphere
+  bool fromRim = false;       // start on the circle of shapeRadius about the forward axis instead
   float startSize = 1.0f;     // metres at birth
   float endSize = 1.0f;       // metres at death
   glm::vec4 startColor{1.0f};

@@ -200,6 +200,7 @@ void RegisterRenderTypes() {
       .Field("speedSpread", &ParticleSystem::speedSpread)
       .Field("spreadAngle", &ParticleSystem::spreadAngle)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("fromRim", &ParticleSystem::fromRim)
       .Field("startSize", &ParticleSystem::startSize)
       .Field("endSize", &ParticleSystem::endSize)
       .Field("startColor", &ParticleSystem::startColor)
@@ -234,7 +235,8 @@ void RegisterRenderTypes() {
       .Field("skyGround", &RenderSettings::skyGround)
       .Field("cloudCover", &RenderSettings::cloudCover)
       .Field("cloudHeight", &RenderSettings::cloudHeight)
-      .Field("cloudSpeed", &RenderSettings::cloudSpeed);
+      .Field("cloudSpeed", &RenderSettings::cloudSpeed)
+      .Field("groundCover", &RenderSettings::groundCover);
   RegisterType<Terrain>("Terrain")
       .Field("size", &Terrain::size)
       .Field("treeDistance", &Terrain::treeDistance)

@@ -19,6 +19,9 @@ struct Environment {
   float cloudCover = 0.45f;     // 0 clear .. 1 overcast
   float cloudHeight = 1200.0f;  // metres
   float cloudSpeed = 6.0f;      // metres per second of drift
+  // Laid over every terrain layer's colour by its alpha: snow or sand on the same island without new
+  // splat maps. Alpha 0 leaves the ground as painted.
+  glm::vec4 groundCover{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
 // Scene data's environment. The first live one counts; with none, Environment's defaults apply.

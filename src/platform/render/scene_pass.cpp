@@ -467,6 +467,10 @@ void ScenePass::FindSkyRuns(const glm::mat4& invViewProj) {
 }
 
 void ScenePass::DrawTerrain() {
+  const glm::vec4 cover = env_->groundCover;
+  const auto covered = [&](glm::vec4 c) {
+    return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(cover), glm::clamp(cover.a, 0.0f, 1.0f)), c.a);
+  };
   for (Terrain* t : RenderRegistry<Terrain>::Items()) {
     Material& m = t->GroundMaterial();
     glm::vec4 tiles(1.0f);
@@ -480,7 +484,7 @@ void ScenePass::DrawTerrain() {
         m.SetTexture(kLayerTex[k], Texture::Load(layer->texture));
       else
         m.SetTexture(kLayerTex[k], &Texture::White());
-      m.SetVector(kLayerColor[k], layer ? layer->color : glm::vec4(0.0f));
+      m.SetVector(kLayerColor[k], layer ? covered(layer->color) : glm::vec4(0.0f));
       tiles[k] = layer ? std::max(0.01f, layer->tileSize) : 1.0f;
     }
     m.SetVector("u_layerTile", tiles);

@@ -7,10 +7,10 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
+#include "platform/io/file_io.h"
 #include "platform/render/gpu.h"
 
 namespace platform::render {

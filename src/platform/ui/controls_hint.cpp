@@ -48,6 +48,20 @@ std::string_view PadAxisLabel(GamepadAxis a) {
   }
 }
 
+// A stick is named as a whole: which way of it steers is the same way as the keys.
+std::string_view StickLabel(GamepadAxis a) {
+  switch (a) {
+    case GamepadAxis::LeftX:
+    case GamepadAxis::LeftY:
+      return "left stick";
+    case GamepadAxis::RightX:
+    case GamepadAxis::RightY:
+      return "right stick";
+    default:
+      return PadAxisLabel(a);
+  }
+}
+
 // "E/PgUp, pad RT": the keys, then the pad's controls.
 std::string Describe(const std::vector<int>& keys, std::vector<std::string_view> pad) {
   std::string out;
@@ -79,6 +93,16 @@ std::optional<std::string> Placeholder(std::string_view name, const InputSetting
     for (const input::KeyBinding& k : s.keys)
       if (k.code == input::key::kLeftShift) return Describe(k.keys, PadLabels(k.buttons));
     return Describe({input::key::kLeftShift}, {});
+  }
+  if (name == "NoseUp" || name == "NoseDown" || name == "BankLeft" || name == "BankRight") {
+    const bool pitch = name.substr(0, 4) == "Nose";
+    const input::AxisBinding* a = s.FindAxis(pitch ? InputSettings::kPitchAxis : "Horizontal");
+    if (!a) return std::nullopt;
+    // The pitch axis's positive way pushes the nose down, unless the player inverted it.
+    const bool positive = pitch ? (name == "NoseDown") != s.invertPitch : name == "BankRight";
+    std::vector<std::string_view> pad = PadLabels(positive ? a->positiveButtons : a->negativeButtons);
+    if (a->gamepadAxis) pad.push_back(StickLabel(*a->gamepadAxis));
+    return Describe(positive ? a->positiveKeys : a->negativeKeys, pad);
   }
   if (name == "Throttle+" || name == "Throttle-") {
     const input::AxisBinding* a = s.FindAxis(InputSettings::kThrottleAxis);

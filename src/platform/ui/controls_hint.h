@@ -14,7 +14,8 @@ namespace platform::ui {
 // Writes a hint line naming the keys and pad buttons in force into the Text on its object, so the
 // hint follows a rebinding in input.json. `format` holds the line with placeholders: {Submit},
 // {Cancel}, {Pause}, {Gear}, {Spray}, {NextWidget} (the actions), {Turbo}, and {Throttle+} /
-// {Throttle-} (the throttle axis's two ways). Written when the object is enabled and at its first
+// {Throttle-} (the throttle axis's two ways), {NoseUp} / {NoseDown} and {BankLeft} / {BankRight} (the
+// steering axes' ways, following an inverted pitch). Written when the object is enabled and at its first
 // frame (a hint made in code gets its format after it was enabled).
 class ControlsHint : public Component {
  public:

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_loader.h"
+#include "platform/io/file_io.h"
 #include "platform/ui/image_registry.h"
 
 namespace platform::ui {

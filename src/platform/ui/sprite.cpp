@@ -7,11 +7,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/data/content_image.h"
 #include "platform/data/resources.h"
 #include "platform/data/scene_loader.h"
+#include "platform/io/file_io.h"
 #include "platform/ui/image_registry.h"
 
 // Our own copy of the decoder, with internal linkage, so it cannot clash with another user of stb.

@@ -5,12 +5,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "state/save/record_fields.h"
 #include "state/save/string_int_dictionary.h"
 
 // The saved record tree: everything the player has earned, bought and chosen. Field names, order,
 // types and constructor defaults are those of the save file, which stores the fields in this order.
+// Each record's Fields() lists its stored fields once, in member order; every codec walks that list.
+// To add a field: declare the member where it stands in the file and add its line to Fields().
 //
 // Representation of "none", which the save file can hold for every reference-typed field:
 // - a record field or an element of a record array is a std::shared_ptr, null for none; two fields
@@ -31,8 +35,16 @@ class LevelSystem {
   std::int32_t level = 0;
   std::int32_t experience = 0;
 
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "LevelSystem",
+        save::Member("level", &LevelSystem::level),
+        save::Member("experience", &LevelSystem::experience),
+        save::Member("experienceToNextLevel", &LevelSystem::experienceToNextLevel),
+    };
+  }
+
  private:
-  friend struct SaveRecordAccess;
   std::int32_t experienceToNextLevel = 0;
 };
 
@@ -41,6 +53,16 @@ struct Character {
   bool bought = false;
   std::int32_t price = 0;
   FloatArray fakeStats;
+
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "Character",
+        save::Member("name", &Character::name),
+        save::Member("bought", &Character::bought),
+        save::Member("price", &Character::price),
+        save::Member("fakeStats", &Character::fakeStats),
+    };
+  }
 };
 
 struct PlayerData {
@@ -50,6 +72,17 @@ struct PlayerData {
   std::shared_ptr<LevelSystem> playerLevel;
   RecordArray<Character> characters;
   float player_xp = 400.0f;
+
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "PlayerData",
+        save::Member("playerName", &PlayerData::playerName),
+        save::Member("playerData", &PlayerData::playerData),
+        save::Member("playerLevel", &PlayerData::playerLevel),
+        save::Member("characters", &PlayerData::characters),
+        save::Member("player_xp", &PlayerData::player_xp),
+    };
+  }
 };
 
 struct JetData {
@@ -58,6 +91,17 @@ struct JetData {
   bool unlocked = false;
   bool bought = false;
   std::int32_t jetNumber = 0;
+
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "JetData",
+        save::Member("ID", &JetData::ID),
+        save::Member("jetName", &JetData::jetName),
+        save::Member("unlocked", &JetData::unlocked),
+        save::Member("bought", &JetData::bought),
+        save::Member("jetNumber", &JetData::jetNumber),
+    };
+  }
 };
 
 struct LevelData {
@@ -65,8 +109,27 @@ struct LevelData {
   std::int32_t l_id = 0;
   bool l_unlocked = false;
   bool l_cleared = false;
+#ifdef SKYLARK_SAVE_TEST_FIELD
+  // Only in the test build that shows what adding a field takes: this member and its line below.
+  NullableString l_bestPilot;
+#endif
   std::int32_t stars = 0;
   IntArray l_stars = std::vector<std::int32_t>{0, 0, 0};
+
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "LevelData",
+        save::Member("l_name", &LevelData::l_name),
+        save::Member("l_id", &LevelData::l_id),
+        save::Member("l_unlocked", &LevelData::l_unlocked),
+        save::Member("l_cleared", &LevelData::l_cleared),
+#ifdef SKYLARK_SAVE_TEST_FIELD
+        save::Member("l_bestPilot", &LevelData::l_bestPilot),
+#endif
+        save::Member("stars", &LevelData::stars),
+        save::Member("l_stars", &LevelData::l_stars),
+    };
+  }
 };
 
 struct ChapterData {
@@ -79,6 +142,21 @@ struct ChapterData {
   std::int32_t c_cash = 0;
   std::int32_t c_lastSelected = 0;
   RecordArray<LevelData> c_levels;
+
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "ChapterData",
+        save::Member("c_chapterName", &ChapterData::c_chapterName),
+        save::Member("c_id", &ChapterData::c_id),
+        save::Member("c_sceneName", &ChapterData::c_sceneName),
+        save::Member("c_unlocked", &ChapterData::c_unlocked),
+        save::Member("c_cleared", &ChapterData::c_cleared),
+        save::Member("c_init", &ChapterData::c_init),
+        save::Member("c_cash", &ChapterData::c_cash),
+        save::Member("c_lastSelected", &ChapterData::c_lastSelected),
+        save::Member("c_levels", &ChapterData::c_levels),
+    };
+  }
 };
 
 struct GameSettings {
@@ -86,6 +164,16 @@ struct GameSettings {
   std::int32_t fps = 60;
   bool music = true;
   bool sfx = true;
+
+  static constexpr auto Fields() {
+    return save::RecordFields{
+        "GameSettings",
+        save::Member("quality", &GameSettings::quality),
+        save::Member("fps", &GameSettings::fps),
+        save::Member("music", &GameSettings::music),
+        save::Member("sfx", &GameSettings::sfx),
+    };
+  }
 };
 
 struct GameData {
@@ -108,13 +196,35 @@ struct GameData {
 
   // The first record of `jets`, in array order, whose jetName equals `id` exactly; null if none.
   std::shared_ptr<JetData> GetJetByID(const std::string& id) const;
+
+  static constexpr auto Fields() {
+    // The selected jet is the one record that may also stand in `jets`.
+    return save::RecordFields{
+        "GameData",
+        save::Member("version", &GameData::version),
+        save::Member("wheelPrizes", &GameData::wheelPrizes),
+        save::Member("selectedJetIndex", &GameData::selectedJetIndex),
+        save::Member("selectedLevelIndex", &GameData::selectedLevelIndex),
+        save::Member("selectedChapterIndex", &GameData::selectedChapterIndex),
+        save::Member("gameInit", &GameData::gameInit),
+        save::Member("musicOn", &GameData::musicOn),
+        save::Member("soundOn", &GameData::soundOn),
+        save::Member("isGyro", &GameData::isGyro),
+        save::Member("player", &GameData::player),
+        save::Member("jets", &GameData::jets),
+        save::SharedMember("selectedJet", &GameData::selectedJet),
+        save::Member("chapters", &GameData::chapters),
+        save::Member("settings", &GameData::settings),
+        save::Member("currentRewardIndex", &GameData::currentRewardIndex),
+        save::Member("currentwheelPrize", &GameData::currentwheelPrize),
+    };
+  }
 };
 
-// The save codecs reach the one private field through this; game code has no use for it.
-struct SaveRecordAccess {
-  static std::int32_t& ExperienceToNextLevel(LevelSystem& s) { return s.experienceToNextLevel; }
-  static std::int32_t ExperienceToNextLevel(const LevelSystem& s) { return s.experienceToNextLevel; }
-};
+// Every record class of the tree. A class's position here is its number in the codecs' tables, so a
+// new class goes here as well as into nrbf::ClassId; a new field of an existing class does not.
+using SaveRecordTypes =
+    std::tuple<GameData, PlayerData, LevelSystem, Character, JetData, ChapterData, LevelData, GameSettings>;
 
 // Deep copy. Records shared inside `data` (the selected jet and its `jets` entry) are shared in the
 // copy too, and nothing of the copy is shared with `data`.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "state/save/float_text.h"
 #include "state/save/nrbf_format.h"
@@ -16,7 +17,15 @@ using Json = nlohmann::ordered_json;
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-Json FloatJson(float v) {
+// One value per C++ type of a record member.
+Json ValueJson(bool v) {
+  return v;
+}
+Json ValueJson(std::int32_t v) {
+  return v;
+}
+
+Json ValueJson(float v) {
   if (!std::isfinite(v)) return FloatText(v);
   // Integral values print without a decimal point, as the save tools print them; -0 stays a float.
   if (v == std::trunc(v) && std::fabs(v) < 9.0e18f && !(v == 0.0f && std::signbit(v)))
@@ -28,113 +37,44 @@ Json FloatJson(float v) {
   return d;
 }
 
-Json StringJson(const NullableString& s) {
+Json ValueJson(const NullableString& s) {
   return s ? Json(*s) : Json(nullptr);
 }
 
-Json IntsJson(const IntArray& a) {
-  if (!a) return nullptr;
-  Json out = Json::array();
-  for (std::int32_t v : *a)
-    out.push_back(v);
+Json ValueJson(const std::optional<StringIntDictionary>& wallet) {
+  if (!wallet) return nullptr;
+  Json out = Json::object();
+  for (const auto& [key, amount] : *wallet)
+    out[key] = amount;
   return out;
 }
-
-Json FloatsJson(const FloatArray& a) {
-  if (!a) return nullptr;
-  Json out = Json::array();
-  for (float v : *a)
-    out.push_back(FloatJson(v));
-  return out;
-}
-
-Json ToJsonRecord(const LevelSystem& s) {
-  Json j = Json::object();
-  j["level"] = s.level;
-  j["experience"] = s.experience;
-  j["experienceToNextLevel"] = SaveRecordAccess::ExperienceToNextLevel(s);
-  return j;
-}
-Json ToJsonRecord(const Character& c) {
-  Json j = Json::object();
-  j["name"] = StringJson(c.name);
-  j["bought"] = c.bought;
-  j["price"] = c.price;
-  j["fakeStats"] = FloatsJson(c.fakeStats);
-  return j;
-}
-Json ToJsonRecord(const JetData& jet) {
-  Json j = Json::object();
-  j["ID"] = StringJson(jet.ID);
-  j["jetName"] = StringJson(jet.jetName);
-  j["unlocked"] = jet.unlocked;
-  j["bought"] = jet.bought;
-  j["jetNumber"] = jet.jetNumber;
-  return j;
-}
-Json ToJsonRecord(const LevelData& l) {
-  Json j = Json::object();
-  j["l_name"] = StringJson(l.l_name);
-  j["l_id"] = l.l_id;
-  j["l_unlocked"] = l.l_unlocked;
-  j["l_cleared"] = l.l_cleared;
-  j["stars"] = l.stars;
-  j["l_stars"] = IntsJson(l.l_stars);
-  return j;
-}
-Json ToJsonRecord(const GameSettings& s) {
-  Json j = Json::object();
-  j["quality"] = s.quality;
-  j["fps"] = s.fps;
-  j["music"] = s.music;
-  j["sfx"] = s.sfx;
-  return j;
-}
-
-Json ToJsonRecord(const ChapterData& c);
-Json ToJsonRecord(const PlayerData& p);
 
 template <class T>
-Json RecordJson(const std::shared_ptr<T>& p) {
-  return p ? ToJsonRecord(*p) : Json(nullptr);
-}
+void FieldsJson(const T& r, Json& j);
+
 template <class T>
-Json RecordsJson(const RecordArray<T>& a) {
+Json ValueJson(const std::shared_ptr<T>& p) {
+  if (!p) return nullptr;
+  Json j = Json::object();
+  FieldsJson(*p, j);
+  return j;
+}
+
+// Int32, Single and record arrays.
+template <class E>
+Json ValueJson(const std::optional<std::vector<E>>& a) {
   if (!a) return nullptr;
   Json out = Json::array();
-  for (const auto& e : *a)
-    out.push_back(RecordJson(e));
+  for (const E& e : *a)
+    out.push_back(ValueJson(e));
   return out;
 }
 
-Json ToJsonRecord(const ChapterData& c) {
-  Json j = Json::object();
-  j["c_chapterName"] = StringJson(c.c_chapterName);
-  j["c_id"] = c.c_id;
-  j["c_sceneName"] = StringJson(c.c_sceneName);
-  j["c_unlocked"] = c.c_unlocked;
-  j["c_cleared"] = c.c_cleared;
-  j["c_init"] = c.c_init;
-  j["c_cash"] = c.c_cash;
-  j["c_lastSelected"] = c.c_lastSelected;
-  j["c_levels"] = RecordsJson(c.c_levels);
-  return j;
-}
-Json ToJsonRecord(const PlayerData& p) {
-  Json j = Json::object();
-  j["playerName"] = StringJson(p.playerName);
-  if (p.playerData) {
-    Json wallet = Json::object();
-    for (const auto& [key, amount] : *p.playerData)
-      wallet[key] = amount;
-    j["playerData"] = std::move(wallet);
-  } else {
-    j["playerData"] = nullptr;
-  }
-  j["playerLevel"] = RecordJson(p.playerLevel);
-  j["characters"] = RecordsJson(p.characters);
-  j["player_xp"] = FloatJson(p.player_xp);
-  return j;
+// The record's fields into `j`, in stream order.
+template <class T>
+void FieldsJson(const T& r, Json& j) {
+  save::ForEachField<T>(
+      [&](const auto& field, std::size_t) { j[std::string(field.name)] = ValueJson(r.*field.member); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -227,8 +167,62 @@ void Fields(const Json& v, const std::string& path, F&& field) {
   }
 }
 
+std::optional<StringIntDictionary> Wallet(const Json& v, const std::string& path) {
+  if (v.is_null()) return std::nullopt;
+  if (!v.is_object()) Fail(path, "an object of amounts or null", v);
+  StringIntDictionary wallet;
+  for (const auto& [key, amount] : v.items())
+    wallet.Add(key, Int(amount, path + "." + key));
+  return wallet;
+}
+
 template <class T>
 std::shared_ptr<T> Record(const Json& v, const std::string& path);
+template <class T>
+RecordArray<T> Records(const Json& v, const std::string& path);
+
+template <class M>
+M Value(const Json& v, const std::string& path) {
+  constexpr nrbf::Slot slot = nrbf::SlotOf<M>();
+  if constexpr (slot == nrbf::Slot::Bool)
+    return Bool(v, path);
+  else if constexpr (slot == nrbf::Slot::Int32)
+    return Int(v, path);
+  else if constexpr (slot == nrbf::Slot::Single)
+    return Float(v, path);
+  else if constexpr (slot == nrbf::Slot::String)
+    return String(v, path);
+  else if constexpr (slot == nrbf::Slot::IntArray)
+    return Ints(v, path);
+  else if constexpr (slot == nrbf::Slot::FloatArray)
+    return Floats(v, path);
+  else if constexpr (slot == nrbf::Slot::Dictionary)
+    return Wallet(v, path);
+  else if constexpr (slot == nrbf::Slot::Record)
+    return Record<nrbf::TargetOf<M>>(v, path);
+  else
+    return Records<nrbf::TargetOf<M>>(v, path);
+}
+
+// Reads the fields of `v` into `r`. A field that may share its record is not read but handed back,
+// for the caller to resolve once the rest of the tree stands.
+template <class T>
+const Json* Read(T& r, const Json& v, const std::string& path) {
+  const Json* shared = nullptr;
+  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
+    bool known = false;
+    save::ForEachField<T>([&](const auto& field, std::size_t) {
+      if (known || k != field.name) return;
+      known = true;
+      if (field.mayShare)
+        shared = &f;
+      else
+        r.*field.member = Value<typename std::decay_t<decltype(field)>::Type>(f, p);
+    });
+    return known;
+  });
+  return shared;
+}
 
 template <class T>
 RecordArray<T> Records(const Json& v, const std::string& path) {
@@ -241,139 +235,10 @@ RecordArray<T> Records(const Json& v, const std::string& path) {
   return out;
 }
 
-void Read(LevelSystem& s, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "level")
-      s.level = Int(f, p);
-    else if (k == "experience")
-      s.experience = Int(f, p);
-    else if (k == "experienceToNextLevel")
-      SaveRecordAccess::ExperienceToNextLevel(s) = Int(f, p);
-    else
-      return false;
-    return true;
-  });
-}
-void Read(Character& c, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "name")
-      c.name = String(f, p);
-    else if (k == "bought")
-      c.bought = Bool(f, p);
-    else if (k == "price")
-      c.price = Int(f, p);
-    else if (k == "fakeStats")
-      c.fakeStats = Floats(f, p);
-    else
-      return false;
-    return true;
-  });
-}
-void Read(JetData& j, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "ID")
-      j.ID = String(f, p);
-    else if (k == "jetName")
-      j.jetName = String(f, p);
-    else if (k == "unlocked")
-      j.unlocked = Bool(f, p);
-    else if (k == "bought")
-      j.bought = Bool(f, p);
-    else if (k == "jetNumber")
-      j.jetNumber = Int(f, p);
-    else
-      return false;
-    return true;
-  });
-}
-void Read(LevelData& l, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "l_name")
-      l.l_name = String(f, p);
-    else if (k == "l_id")
-      l.l_id = Int(f, p);
-    else if (k == "l_unlocked")
-      l.l_unlocked = Bool(f, p);
-    else if (k == "l_cleared")
-      l.l_cleared = Bool(f, p);
-    else if (k == "stars")
-      l.stars = Int(f, p);
-    else if (k == "l_stars")
-      l.l_stars = Ints(f, p);
-    else
-      return false;
-    return true;
-  });
-}
-void Read(ChapterData& c, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "c_chapterName")
-      c.c_chapterName = String(f, p);
-    else if (k == "c_id")
-      c.c_id = Int(f, p);
-    else if (k == "c_sceneName")
-      c.c_sceneName = String(f, p);
-    else if (k == "c_unlocked")
-      c.c_unlocked = Bool(f, p);
-    else if (k == "c_cleared")
-      c.c_cleared = Bool(f, p);
-    else if (k == "c_init")
-      c.c_init = Bool(f, p);
-    else if (k == "c_cash")
-      c.c_cash = Int(f, p);
-    else if (k == "c_lastSelected")
-      c.c_lastSelected = Int(f, p);
-    else if (k == "c_levels")
-      c.c_levels = Records<LevelData>(f, p);
-    else
-      return false;
-    return true;
-  });
-}
-void Read(GameSettings& s, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "quality")
-      s.quality = Int(f, p);
-    else if (k == "fps")
-      s.fps = Int(f, p);
-    else if (k == "music")
-      s.music = Bool(f, p);
-    else if (k == "sfx")
-      s.sfx = Bool(f, p);
-    else
-      return false;
-    return true;
-  });
-}
-void Read(PlayerData& pd, const Json& v, const std::string& path) {
-  Fields(v, path, [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "playerName") {
-      pd.playerName = String(f, p);
-    } else if (k == "playerData") {
-      if (f.is_null()) {
-        pd.playerData.reset();
-      } else {
-        if (!f.is_object()) Fail(p, "an object of amounts or null", f);
-        StringIntDictionary wallet;
-        for (const auto& [key, amount] : f.items())
-          wallet.Add(key, Int(amount, p + "." + key));
-        pd.playerData = std::move(wallet);
-      }
-    } else if (k == "playerLevel") {
-      pd.playerLevel = Record<LevelSystem>(f, p);
-    } else if (k == "characters") {
-      pd.characters = Records<Character>(f, p);
-    } else if (k == "player_xp") {
-      pd.player_xp = Float(f, p);
-    } else {
-      return false;
-    }
-    return true;
-  });
-}
-
 template <class T>
 std::shared_ptr<T> Record(const Json& v, const std::string& path) {
+  // Only the root resolves a shared field; a record below it has none.
+  static_assert(save::SharedFieldCount<T>() == 0);
   if (v.is_null()) return nullptr;
   auto out = std::make_shared<T>();
   Read(*out, v, path);
@@ -392,45 +257,9 @@ std::shared_ptr<JetData> JetAt(const GameData& d, const Json& index, const std::
 }
 
 std::shared_ptr<GameData> ReadGameData(const Json& v) {
+  static_assert(save::SharedFieldCount<GameData>() == 1, "the selected jet is the one shared field");
   auto d = std::make_shared<GameData>();
-  const Json* selected = nullptr;
-  Fields(v, "$", [&](const std::string& k, const Json& f, const std::string& p) {
-    if (k == "version")
-      d->version = Float(f, p);
-    else if (k == "wheelPrizes")
-      d->wheelPrizes = Ints(f, p);
-    else if (k == "selectedJetIndex")
-      d->selectedJetIndex = Int(f, p);
-    else if (k == "selectedLevelIndex")
-      d->selectedLevelIndex = Int(f, p);
-    else if (k == "selectedChapterIndex")
-      d->selectedChapterIndex = Int(f, p);
-    else if (k == "gameInit")
-      d->gameInit = Bool(f, p);
-    else if (k == "musicOn")
-      d->musicOn = Bool(f, p);
-    else if (k == "soundOn")
-      d->soundOn = Bool(f, p);
-    else if (k == "isGyro")
-      d->isGyro = Bool(f, p);
-    else if (k == "player")
-      d->player = Record<PlayerData>(f, p);
-    else if (k == "jets")
-      d->jets = Records<JetData>(f, p);
-    else if (k == "selectedJet")
-      selected = &f;
-    else if (k == "chapters")
-      d->chapters = Records<ChapterData>(f, p);
-    else if (k == "settings")
-      d->settings = Record<GameSettings>(f, p);
-    else if (k == "currentRewardIndex")
-      d->currentRewardIndex = Int(f, p);
-    else if (k == "currentwheelPrize")
-      d->currentwheelPrize = Int(f, p);
-    else
-      return false;
-    return true;
-  });
+  const Json* selected = Read(*d, v, "$");
 
   // The selected jet is resolved last: it may name an entry of `jets`, wherever that stands.
   auto shared = v.find("_selectedJetSharedIndex");
@@ -473,22 +302,7 @@ nlohmann::ordered_json GameDataToJson(const GameData& data) {
     j["_playerDataComparer"] = std::string(nrbf::kComparerClass);
   else
     j["_playerDataComparer"] = nullptr;
-  j["version"] = FloatJson(data.version);
-  j["wheelPrizes"] = IntsJson(data.wheelPrizes);
-  j["selectedJetIndex"] = data.selectedJetIndex;
-  j["selectedLevelIndex"] = data.selectedLevelIndex;
-  j["selectedChapterIndex"] = data.selectedChapterIndex;
-  j["gameInit"] = data.gameInit;
-  j["musicOn"] = data.musicOn;
-  j["soundOn"] = data.soundOn;
-  j["isGyro"] = data.isGyro;
-  j["player"] = RecordJson(data.player);
-  j["jets"] = RecordsJson(data.jets);
-  j["selectedJet"] = RecordJson(data.selectedJet);
-  j["chapters"] = RecordsJson(data.chapters);
-  j["settings"] = RecordJson(data.settings);
-  j["currentRewardIndex"] = data.currentRewardIndex;
-  j["currentwheelPrize"] = data.currentwheelPrize;
+  FieldsJson(data, j);
   return j;
 }
 

@@ -1,71 +1,64 @@
 #include "state/save/nrbf_format.h"
 
 #include <array>
+#include <tuple>
+#include <type_traits>
 
 namespace game::nrbf {
 namespace {
 
-constexpr Member kGameData[] = {
-    {"version", Slot::Single},
-    {"wheelPrizes", Slot::IntArray},
-    {"selectedJetIndex", Slot::Int32},
-    {"selectedLevelIndex", Slot::Int32},
-    {"selectedChapterIndex", Slot::Int32},
-    {"gameInit", Slot::Bool},
-    {"musicOn", Slot::Bool},
-    {"soundOn", Slot::Bool},
-    {"isGyro", Slot::Bool},
-    {"player", Slot::Record, ClassId::PlayerData},
-    {"jets", Slot::RecordArray, ClassId::JetData},
-    {"selectedJet", Slot::Record, ClassId::JetData},
-    {"chapters", Slot::RecordArray, ClassId::ChapterData},
-    {"settings", Slot::Record, ClassId::GameSettings},
-    {"currentRewardIndex", Slot::Int32},
-    {"currentwheelPrize", Slot::Int32},
+// A record class's members, in stream order, as its Fields() lists them.
+template <class R>
+constexpr auto MembersOf() {
+  std::array<Member, save::kFields<R>.kCount> out{};
+  save::ForEachField<R>([&](const auto& field, std::size_t i) {
+    using M = typename std::decay_t<decltype(field)>::Type;
+    out[i].name = field.name;
+    out[i].slot = SlotOf<M>();
+    if constexpr (SlotOf<M>() == Slot::Record || SlotOf<M>() == Slot::RecordArray)
+      out[i].target = ClassOf<TargetOf<M>>();
+  });
+  return out;
+}
+template <class R>
+constexpr auto kMembers = MembersOf<R>();
+
+// The record class's name with "[]": the type name of an array of it.
+template <class R>
+struct ArrayName {
+  static constexpr std::string_view kName = save::kFields<R>.className;
+  static constexpr auto kText = [] {
+    std::array<char, kName.size() + 2> out{};
+    for (std::size_t i = 0; i < kName.size(); ++i)
+      out[i] = kName[i];
+    out[kName.size()] = '[';
+    out[kName.size() + 1] = ']';
+    return out;
+  }();
+  static constexpr std::string_view kValue{kText.data(), kText.size()};
 };
-constexpr Member kPlayerData[] = {
-    {"playerName", Slot::String},
-    {"playerData", Slot::Dictionary},
-    {"playerLevel", Slot::Record, ClassId::LevelSystem},
-    {"characters", Slot::RecordArray, ClassId::Character},
-    {"player_xp", Slot::Single},
-};
-constexpr Member kLevelSystem[] = {
-    {"level", Slot::Int32},
-    {"experience", Slot::Int32},
-    {"experienceToNextLevel", Slot::Int32},
-};
-constexpr Member kCharacter[] = {
-    {"name", Slot::String},
-    {"bought", Slot::Bool},
-    {"price", Slot::Int32},
-    {"fakeStats", Slot::FloatArray},
-};
-constexpr Member kJetData[] = {
-    {"ID", Slot::String},   {"jetName", Slot::String},  {"unlocked", Slot::Bool},
-    {"bought", Slot::Bool}, {"jetNumber", Slot::Int32},
-};
-constexpr Member kChapterData[] = {
-    {"c_chapterName", Slot::String},
-    {"c_id", Slot::Int32},
-    {"c_sceneName", Slot::String},
-    {"c_unlocked", Slot::Bool},
-    {"c_cleared", Slot::Bool},
-    {"c_init", Slot::Bool},
-    {"c_cash", Slot::Int32},
-    {"c_lastSelected", Slot::Int32},
-    {"c_levels", Slot::RecordArray, ClassId::LevelData},
-};
-constexpr Member kLevelData[] = {
-    {"l_name", Slot::String},  {"l_id", Slot::Int32},  {"l_unlocked", Slot::Bool},
-    {"l_cleared", Slot::Bool}, {"stars", Slot::Int32}, {"l_stars", Slot::IntArray},
-};
-constexpr Member kGameSettings[] = {
-    {"quality", Slot::Int32},
-    {"fps", Slot::Int32},
-    {"music", Slot::Bool},
-    {"sfx", Slot::Bool},
-};
+
+// Whether some field of some record holds an array of class `cls`.
+template <class... Rs>
+constexpr bool HeldInArrays(std::tuple<Rs...>*, ClassId cls) {
+  auto in = [&](const auto& members) {
+    for (const Member& m : members)
+      if (m.slot == Slot::RecordArray && m.target == cls) return true;
+    return false;
+  };
+  return (in(kMembers<Rs>) || ...);
+}
+
+template <class R>
+constexpr ClassSchema RecordSchema() {
+  constexpr ClassId id = ClassOf<R>();
+  constexpr std::string_view name = save::kFields<R>.className;
+  return {id,         name,
+          name,       ArrayName<R>::kValue,
+          false,      HeldInArrays(static_cast<SaveRecordTypes*>(nullptr), id),
+          kMembers<R>};
+}
+
 constexpr Member kDictionary[] = {
     {"Version", Slot::Int32},
     {"Comparer", Slot::Comparer},
@@ -77,19 +70,16 @@ constexpr Member kPair[] = {
     {"value", Slot::Int32},
 };
 
-constexpr std::array<ClassSchema, kClassCount> kSchemas = {{
-    {ClassId::GameData, "GameData", "GameData", "GameData[]", false, kGameData},
-    {ClassId::PlayerData, "PlayerData", "PlayerData", "PlayerData[]", false, kPlayerData},
-    {ClassId::LevelSystem, "LevelSystem", "LevelSystem", "LevelSystem[]", false, kLevelSystem},
-    {ClassId::Character, "Character", "Character", "Character[]", false, kCharacter},
-    {ClassId::JetData, "JetData", "JetData", "JetData[]", false, kJetData},
-    {ClassId::ChapterData, "ChapterData", "ChapterData", "ChapterData[]", false, kChapterData},
-    {ClassId::LevelData, "LevelData", "LevelData", "LevelData[]", false, kLevelData},
-    {ClassId::GameSettings, "GameSettings", "GameSettings", "GameSettings[]", false, kGameSettings},
-    {ClassId::Dictionary, kDictionaryClass, "Dictionary", {}, true, kDictionary},
-    {ClassId::Comparer, kComparerClass, "GenericEqualityComparer", {}, true, {}},
-    {ClassId::Pair, kPairClass, "KeyValuePair", kPairArrayClass, true, kPair},
-}};
+template <class... Rs>
+constexpr std::array<ClassSchema, kClassCount> MakeSchemas(std::tuple<Rs...>*) {
+  return {{
+      RecordSchema<Rs>()...,
+      {ClassId::Dictionary, kDictionaryClass, "Dictionary", {}, true, false, kDictionary},
+      {ClassId::Comparer, kComparerClass, "GenericEqualityComparer", {}, true, false, {}},
+      {ClassId::Pair, kPairClass, "KeyValuePair", kPairArrayClass, true, false, kPair},
+  }};
+}
+constexpr std::array<ClassSchema, kClassCount> kSchemas = MakeSchemas(static_cast<SaveRecordTypes*>(nullptr));
 
 }  // namespace
 

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "state/save/game_data.h"
 
 // The parts of the .NET Remoting Binary Format that the save file uses, and the classes of the save
 // tree as they appear in it. Shared by the reader and the writer, so that the two cannot disagree.
@@ -69,6 +78,7 @@ inline constexpr std::string_view kPairArrayClass =
 inline constexpr std::string_view kDefaultLibraryName =
     "GameRecords, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// The save tree's record classes in the order of SaveRecordTypes, then the platform's classes.
 enum class ClassId : std::uint8_t {
   GameData,
   PlayerData,
@@ -83,6 +93,32 @@ enum class ClassId : std::uint8_t {
   Pair,
 };
 inline constexpr int kClassCount = 11;
+inline constexpr std::size_t kRecordClassCount = std::tuple_size_v<SaveRecordTypes>;
+
+namespace detail {
+template <class T, class Tuple>
+struct IndexIn;
+template <class T, class... Ts>
+struct IndexIn<T, std::tuple<Ts...>> {
+  static constexpr std::size_t Find() {
+    constexpr std::array<bool, sizeof...(Ts)> same = {std::is_same_v<T, Ts>...};
+    for (std::size_t i = 0; i < same.size(); ++i)
+      if (same[i]) return i;
+    return same.size();
+  }
+};
+}  // namespace detail
+
+// The number of a record class in the tables.
+template <class T>
+constexpr ClassId ClassOf() {
+  constexpr std::size_t i = detail::IndexIn<T, SaveRecordTypes>::Find();
+  static_assert(i < kRecordClassCount, "a record class missing from SaveRecordTypes");
+  return static_cast<ClassId>(i);
+}
+static_assert(ClassOf<GameData>() == ClassId::GameData && ClassOf<GameSettings>() == ClassId::GameSettings &&
+                  kRecordClassCount == static_cast<std::size_t>(ClassId::Dictionary),
+              "ClassId lists the record classes in the order of SaveRecordTypes");
 
 // What a member holds; its wire type follows from it (see WireType).
 enum class Slot : std::uint8_t {
@@ -99,6 +135,72 @@ enum class Slot : std::uint8_t {
   PairArray,
 };
 
+// The record class a record member (std::shared_ptr<T>) or a record array member refers to.
+template <class M>
+struct RecordTarget {
+  static constexpr bool kRecord = false;
+};
+template <class T>
+struct RecordTarget<std::shared_ptr<T>> {
+  static constexpr bool kRecord = true;
+  static constexpr Slot kSlot = Slot::Record;
+  using Type = T;
+};
+template <class T>
+struct RecordTarget<std::optional<std::vector<std::shared_ptr<T>>>> {
+  static constexpr bool kRecord = true;
+  static constexpr Slot kSlot = Slot::RecordArray;
+  using Type = T;
+};
+template <class M>
+using TargetOf = typename RecordTarget<M>::Type;
+
+template <class M>
+inline constexpr bool kNoSlot = false;
+
+// The slot of a record member's C++ type; a type the file cannot hold does not compile.
+template <class M>
+constexpr Slot SlotOf() {
+  if constexpr (std::is_same_v<M, bool>)
+    return Slot::Bool;
+  else if constexpr (std::is_same_v<M, std::int32_t>)
+    return Slot::Int32;
+  else if constexpr (std::is_same_v<M, float>)
+    return Slot::Single;
+  else if constexpr (std::is_same_v<M, NullableString>)
+    return Slot::String;
+  else if constexpr (std::is_same_v<M, IntArray>)
+    return Slot::IntArray;
+  else if constexpr (std::is_same_v<M, FloatArray>)
+    return Slot::FloatArray;
+  else if constexpr (std::is_same_v<M, std::optional<StringIntDictionary>>)
+    return Slot::Dictionary;
+  else if constexpr (RecordTarget<M>::kRecord)
+    return RecordTarget<M>::kSlot;
+  else
+    static_assert(kNoSlot<M>, "a save record member of a type the save file cannot hold");
+}
+
+namespace detail {
+template <class T, class... Rs>
+constexpr bool SharedIn(std::tuple<Rs...>*) {
+  bool any = false;
+  auto scan = [&](auto* record) {
+    using R = std::remove_pointer_t<decltype(record)>;
+    save::ForEachField<R>([&](const auto& field, std::size_t) {
+      using M = typename std::decay_t<decltype(field)>::Type;
+      if (std::is_same_v<M, std::shared_ptr<T>> && field.mayShare) any = true;
+    });
+  };
+  (scan(static_cast<Rs*>(nullptr)), ...);
+  return any;
+}
+}  // namespace detail
+
+// Whether some field may hold a record of class T that another field holds too.
+template <class T>
+inline constexpr bool kMayBeShared = detail::SharedIn<T>(static_cast<SaveRecordTypes*>(nullptr));
+
 struct Member {
   std::string_view name;
   Slot slot;
@@ -111,6 +213,7 @@ struct ClassSchema {
   std::string_view shortName;  // for messages: the platform classes' names are long
   std::string_view arrayName;  // the member type name of an array of this class
   bool system;                 // a platform class: no library, SystemClass records
+  bool inArrays;               // some field holds an array of this class
   std::span<const Member> members;
 };
 

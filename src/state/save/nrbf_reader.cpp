@@ -141,8 +141,9 @@ struct Tables {
   FlatMap<std::int32_t, std::uint32_t, std::hash<std::int32_t>> byId;
   FlatMap<std::int32_t, Meta, std::hash<std::int32_t>> metadata;
   std::vector<std::int32_t> libraries;
-  FlatMap<std::uint32_t, std::uint32_t, std::hash<std::uint32_t>> jetSlots;  // object index -> jets
-  std::vector<std::shared_ptr<JetData>> jets;
+  // Records that a second field may hold too (the selected jet): object index -> `shared`.
+  FlatMap<std::uint32_t, std::uint32_t, std::hash<std::uint32_t>> sharedSlots;
+  std::vector<std::shared_ptr<void>> shared;
 
   void Clear() {
     objs.clear();
@@ -152,8 +153,8 @@ struct Tables {
     byId.Clear();
     metadata.Clear();
     libraries.clear();
-    jetSlots.Clear();
-    jets.clear();
+    sharedSlots.Clear();
+    shared.clear();
   }
 };
 
@@ -174,8 +175,8 @@ class Parser {
         byId_(tables.byId),
         metadata_(tables.metadata),
         libraries_(tables.libraries),
-        jetSlots_(tables.jetSlots),
-        jets_(tables.jets) {
+        sharedSlots_(tables.sharedSlots),
+        shared_(tables.shared) {
     tables.Clear();
   }
 
@@ -531,9 +532,7 @@ class Parser {
       std::string_view name = Lps(kMaxNameBytes, "the element type");
       RequireLibrary(I32());
       const ClassSchema* s = nrbf::FindClass(name);
-      bool arrayClass = s && (s->id == ClassId::Character || s->id == ClassId::JetData ||
-                              s->id == ClassId::ChapterData || s->id == ClassId::LevelData);
-      if (!arrayClass) Fail("arrays of " + Quote(name) + " are not used by save files");
+      if (!s || !s->inArrays) Fail("arrays of " + Quote(name) + " are not used by save files");
       Object o = MakeObject(ObjKind::RecordArray, s->id, record_, id);
       o.first = static_cast<std::uint32_t>(elems_.size());
       o.count = static_cast<std::uint32_t>(n);
@@ -673,18 +672,18 @@ class Parser {
     return out;
   }
 
-  // A jet may be reached twice (from `jets` and as the selected jet) and is then one record; every
-  // other record is reached once.
+  // A record that a shared field may hold (a jet: from `jets` and as the selected jet) is one record
+  // however often it is reached; every other record is reached once.
   template <class T>
   std::shared_ptr<T> Make(std::size_t index) {
-    if constexpr (std::is_same_v<T, JetData>) {
-      auto [slot, inserted] =
-          jetSlots_.TryEmplace(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(jets_.size()));
-      if (!inserted) return jets_[*slot];
-      auto jet = std::make_shared<JetData>();
-      jets_.push_back(jet);
-      Fill(*jet, objs_[index]);
-      return jet;
+    if constexpr (nrbf::kMayBeShared<T>) {
+      auto [slot, inserted] = sharedSlots_.TryEmplace(static_cast<std::uint32_t>(index),
+                                                      static_cast<std::uint32_t>(shared_.size()));
+      if (!inserted) return std::static_pointer_cast<T>(shared_[*slot]);
+      auto p = std::make_shared<T>();
+      shared_.push_back(p);
+      Fill(*p, objs_[index]);
+      return p;
     } else {
       auto p = std::make_shared<T>();
       Fill(*p, objs_[index]);
@@ -693,15 +692,16 @@ class Parser {
   }
 
   template <class T>
-  std::shared_ptr<T> Rec(const Object& o, std::size_t i, ClassId cls, bool mayShare = false) {
-    std::size_t index = Resolve(o, i, ObjKind::Record, cls);
+  std::shared_ptr<T> Rec(const Object& o, std::size_t i, bool mayShare) {
+    std::size_t index = Resolve(o, i, ObjKind::Record, nrbf::ClassOf<T>());
     if (index == kNone) return nullptr;
     if (!mayShare) UseOnce(index, values_[o.first + i].offset);
     return Make<T>(index);
   }
 
   template <class T>
-  RecordArray<T> Recs(const Object& o, std::size_t i, ClassId cls) {
+  RecordArray<T> Recs(const Object& o, std::size_t i) {
+    constexpr ClassId cls = nrbf::ClassOf<T>();
     std::size_t index = Resolve(o, i, ObjKind::RecordArray, cls);
     if (index == kNone) return std::nullopt;
     UseOnce(index, values_[o.first + i].offset);
@@ -763,74 +763,34 @@ class Parser {
     return out;
   }
 
-  void Fill(GameData& g, const Object& o) {
-    g.version = Float(o, 0);
-    Ints(o, 1, g.wheelPrizes);
-    g.selectedJetIndex = Int(o, 2);
-    g.selectedLevelIndex = Int(o, 3);
-    g.selectedChapterIndex = Int(o, 4);
-    g.gameInit = Bool(o, 5);
-    g.musicOn = Bool(o, 6);
-    g.soundOn = Bool(o, 7);
-    g.isGyro = Bool(o, 8);
-    g.player = Rec<PlayerData>(o, 9, ClassId::PlayerData);
-    g.jets = Recs<JetData>(o, 10, ClassId::JetData);
-    // The selected jet is the one record that may also stand in `jets`.
-    g.selectedJet = Rec<JetData>(o, 11, ClassId::JetData, true);
-    g.chapters = Recs<ChapterData>(o, 12, ClassId::ChapterData);
-    g.settings = Rec<GameSettings>(o, 13, ClassId::GameSettings);
-    g.currentRewardIndex = Int(o, 14);
-    g.currentwheelPrize = Int(o, 15);
+  // Member `i` of `o` into `out`, read as the member's C++ type says.
+  template <class M>
+  void Get(const Object& o, std::size_t i, M& out, bool mayShare) {
+    constexpr Slot slot = nrbf::SlotOf<M>();
+    if constexpr (slot == Slot::Bool)
+      out = Bool(o, i);
+    else if constexpr (slot == Slot::Int32)
+      out = Int(o, i);
+    else if constexpr (slot == Slot::Single)
+      out = Float(o, i);
+    else if constexpr (slot == Slot::String)
+      out = Str(o, i);
+    else if constexpr (slot == Slot::IntArray)
+      Ints(o, i, out);
+    else if constexpr (slot == Slot::FloatArray)
+      out = Floats(o, i);
+    else if constexpr (slot == Slot::Dictionary)
+      out = Dict(o, i);
+    else if constexpr (slot == Slot::Record)
+      out = Rec<nrbf::TargetOf<M>>(o, i, mayShare);
+    else
+      out = Recs<nrbf::TargetOf<M>>(o, i);
   }
-  void Fill(PlayerData& p, const Object& o) {
-    p.playerName = Str(o, 0);
-    p.playerData = Dict(o, 1);
-    p.playerLevel = Rec<LevelSystem>(o, 2, ClassId::LevelSystem);
-    p.characters = Recs<Character>(o, 3, ClassId::Character);
-    p.player_xp = Float(o, 4);
-  }
-  void Fill(LevelSystem& s, const Object& o) {
-    s.level = Int(o, 0);
-    s.experience = Int(o, 1);
-    SaveRecordAccess::ExperienceToNextLevel(s) = Int(o, 2);
-  }
-  void Fill(Character& c, const Object& o) {
-    c.name = Str(o, 0);
-    c.bought = Bool(o, 1);
-    c.price = Int(o, 2);
-    c.fakeStats = Floats(o, 3);
-  }
-  void Fill(JetData& j, const Object& o) {
-    j.ID = Str(o, 0);
-    j.jetName = Str(o, 1);
-    j.unlocked = Bool(o, 2);
-    j.bought = Bool(o, 3);
-    j.jetNumber = Int(o, 4);
-  }
-  void Fill(ChapterData& c, const Object& o) {
-    c.c_chapterName = Str(o, 0);
-    c.c_id = Int(o, 1);
-    c.c_sceneName = Str(o, 2);
-    c.c_unlocked = Bool(o, 3);
-    c.c_cleared = Bool(o, 4);
-    c.c_init = Bool(o, 5);
-    c.c_cash = Int(o, 6);
-    c.c_lastSelected = Int(o, 7);
-    c.c_levels = Recs<LevelData>(o, 8, ClassId::LevelData);
-  }
-  void Fill(LevelData& l, const Object& o) {
-    l.l_name = Str(o, 0);
-    l.l_id = Int(o, 1);
-    l.l_unlocked = Bool(o, 2);
-    l.l_cleared = Bool(o, 3);
-    l.stars = Int(o, 4);
-    Ints(o, 5, l.l_stars);
-  }
-  void Fill(GameSettings& s, const Object& o) {
-    s.quality = Int(o, 0);
-    s.fps = Int(o, 1);
-    s.music = Bool(o, 2);
-    s.sfx = Bool(o, 3);
+
+  template <class T>
+  void Fill(T& r, const Object& o) {
+    save::ForEachField<T>(
+        [&](const auto& field, std::size_t i) { Get(o, i, r.*field.member, field.mayShare); });
   }
 
   std::shared_ptr<GameData> Build() {
@@ -856,8 +816,8 @@ class Parser {
   FlatMap<std::int32_t, std::uint32_t, std::hash<std::int32_t>>& byId_;
   FlatMap<std::int32_t, Meta, std::hash<std::int32_t>>& metadata_;
   std::vector<std::int32_t>& libraries_;
-  FlatMap<std::uint32_t, std::uint32_t, std::hash<std::uint32_t>>& jetSlots_;
-  std::vector<std::shared_ptr<JetData>>& jets_;
+  FlatMap<std::uint32_t, std::uint32_t, std::hash<std::uint32_t>>& sharedSlots_;
+  std::vector<std::shared_ptr<void>>& shared_;
   std::size_t totalElements_ = 0;
   std::size_t treeStringBytes_ = 0;
   std::size_t trailing_ = 0, trailingAt_ = 0;  // bytes after the end record, and where they start

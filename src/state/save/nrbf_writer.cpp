@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "state/save/flat_map.h"
@@ -270,18 +272,7 @@ class Emitter {
       case Kind::FloatArray:
         return WriteFloats(*static_cast<const std::vector<float>*>(p.p), p.id);
       case Kind::RecordArray:
-        switch (p.cls) {
-          case ClassId::JetData:
-            return WriteRecords<JetData>(p);
-          case ClassId::ChapterData:
-            return WriteRecords<ChapterData>(p);
-          case ClassId::LevelData:
-            return WriteRecords<LevelData>(p);
-          case ClassId::Character:
-            return WriteRecords<Character>(p);
-          default:
-            return;
-        }
+        return WriteRecordArray(p);
       case Kind::Dictionary:
         return WriteDictionary(*static_cast<const StringIntDictionary*>(p.p), p.id);
       case Kind::Comparer:
@@ -356,106 +347,53 @@ class Emitter {
     }
   }
 
+  // Writers for each record class and for an array of each, by class number.
+  using PendingWriter = void (Emitter::*)(const Pending&);
   void WriteRecord(const Pending& p) {
-    switch (p.cls) {
-      case ClassId::GameData:
-        return Write(*static_cast<const GameData*>(p.p), p.id);
-      case ClassId::PlayerData:
-        return Write(*static_cast<const PlayerData*>(p.p), p.id);
-      case ClassId::LevelSystem:
-        return Write(*static_cast<const LevelSystem*>(p.p), p.id);
-      case ClassId::Character:
-        return Write(*static_cast<const Character*>(p.p), p.id);
-      case ClassId::JetData:
-        return Write(*static_cast<const JetData*>(p.p), p.id);
-      case ClassId::ChapterData:
-        return Write(*static_cast<const ChapterData*>(p.p), p.id);
-      case ClassId::LevelData:
-        return Write(*static_cast<const LevelData*>(p.p), p.id);
-      case ClassId::GameSettings:
-        return Write(*static_cast<const GameSettings*>(p.p), p.id);
-      default:
-        return;
-    }
+    static constexpr auto kWriters = []<class... Ts>(std::tuple<Ts...>*) {
+      return std::array<PendingWriter, sizeof...(Ts)>{&Emitter::WriteAs<Ts>...};
+    }(static_cast<SaveRecordTypes*>(nullptr));
+    (this->*kWriters[static_cast<std::size_t>(p.cls)])(p);
+  }
+  void WriteRecordArray(const Pending& p) {
+    static constexpr auto kWriters = []<class... Ts>(std::tuple<Ts...>*) {
+      return std::array<PendingWriter, sizeof...(Ts)>{&Emitter::WriteRecords<Ts>...};
+    }(static_cast<SaveRecordTypes*>(nullptr));
+    (this->*kWriters[static_cast<std::size_t>(p.cls)])(p);
   }
 
-  void Write(const GameData& g, std::int32_t id) {
-    BeginObject(ClassId::GameData, id);
-    F32(g.version);
-    Ref(g.wheelPrizes);
-    I32(g.selectedJetIndex);
-    I32(g.selectedLevelIndex);
-    I32(g.selectedChapterIndex);
-    Bool(g.gameInit);
-    Bool(g.musicOn);
-    Bool(g.soundOn);
-    Bool(g.isGyro);
-    Ref(g.player, ClassId::PlayerData);
-    Ref(g.jets, ClassId::JetData);
-    Ref(g.selectedJet, ClassId::JetData);
-    Ref(g.chapters, ClassId::ChapterData);
-    Ref(g.settings, ClassId::GameSettings);
-    I32(g.currentRewardIndex);
-    I32(g.currentwheelPrize);
+  // Member `value` of a record whose strings are pooled in `scope`, written as its C++ type says.
+  template <class M>
+  void Put(const M& value, const void* scope) {
+    constexpr nrbf::Slot slot = nrbf::SlotOf<M>();
+    if constexpr (slot == nrbf::Slot::Bool)
+      Bool(value);
+    else if constexpr (slot == nrbf::Slot::Int32)
+      I32(value);
+    else if constexpr (slot == nrbf::Slot::Single)
+      F32(value);
+    else if constexpr (slot == nrbf::Slot::String)
+      String(value, scope);
+    else if constexpr (slot == nrbf::Slot::Record || slot == nrbf::Slot::RecordArray)
+      Ref(value, nrbf::ClassOf<nrbf::TargetOf<M>>());
+    else
+      Ref(value);
   }
-  void Write(const PlayerData& p, std::int32_t id) {
-    BeginObject(ClassId::PlayerData, id);
-    String(p.playerName, ScopeOf(&p));
-    Ref(p.playerData);
-    Ref(p.playerLevel, ClassId::LevelSystem);
-    Ref(p.characters, ClassId::Character);
-    F32(p.player_xp);
+
+  template <class T>
+  static constexpr bool HasStrings() {
+    return !save::AllFields<T>([](const auto& field) {
+      return nrbf::SlotOf<typename std::decay_t<decltype(field)>::Type>() != nrbf::Slot::String;
+    });
   }
-  void Write(const LevelSystem& s, std::int32_t id) {
-    BeginObject(ClassId::LevelSystem, id);
-    I32(s.level);
-    I32(s.experience);
-    I32(SaveRecordAccess::ExperienceToNextLevel(s));
-  }
-  void Write(const Character& c, std::int32_t id) {
-    BeginObject(ClassId::Character, id);
-    String(c.name, ScopeOf(&c));
-    Bool(c.bought);
-    I32(c.price);
-    Ref(c.fakeStats);
-  }
-  void Write(const JetData& j, std::int32_t id) {
-    BeginObject(ClassId::JetData, id);
-    const void* scope = ScopeOf(&j);
-    String(j.ID, scope);
-    String(j.jetName, scope);
-    Bool(j.unlocked);
-    Bool(j.bought);
-    I32(j.jetNumber);
-  }
-  void Write(const ChapterData& c, std::int32_t id) {
-    BeginObject(ClassId::ChapterData, id);
-    const void* scope = ScopeOf(&c);
-    String(c.c_chapterName, scope);
-    I32(c.c_id);
-    String(c.c_sceneName, scope);
-    Bool(c.c_unlocked);
-    Bool(c.c_cleared);
-    Bool(c.c_init);
-    I32(c.c_cash);
-    I32(c.c_lastSelected);
-    Ref(c.c_levels, ClassId::LevelData);
-  }
-  void Write(const LevelData& l, std::int32_t id) {
-    BeginObject(ClassId::LevelData, id);
-    String(l.l_name, ScopeOf(&l));
-    I32(l.l_id);
-    Bool(l.l_unlocked);
-    Bool(l.l_cleared);
-    I32(l.stars);
-    Ref(l.l_stars);
-  }
-  void Write(const GameSettings& s, std::int32_t id) {
-    BeginObject(ClassId::GameSettings, id);
-    I32(s.quality);
-    I32(s.fps);
-    Bool(s.music);
-    Bool(s.sfx);
+
+  template <class T>
+  void WriteAs(const Pending& p) {
+    const T& r = *static_cast<const T*>(p.p);
+    BeginObject(nrbf::ClassOf<T>(), p.id);
+    const void* scope = nullptr;
+    if constexpr (HasStrings<T>()) scope = ScopeOf(&r);
+    save::ForEachField<T>([&](const auto& field, std::size_t) { Put(r.*field.member, scope); });
   }
 
   std::string* out_ = nullptr;

@@ -13,9 +13,9 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/app/app_services.h"
 #include "platform/app/data_lock.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
 #include "platform/input/input_settings_file.h"
+#include "platform/io/file_io.h"
 #include "platform/prefs/prefs.h"
 #include "platform/regen/regen.h"
 

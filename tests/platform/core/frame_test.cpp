@@ -47,6 +47,26 @@ TEST(FrameTest, PhysicsStepsFollowScaledTimeAndTheStepLength) {
   }
 }
 
+// Slow motion keeps the number of physics steps per shown second: the step shrinks with the time.
+TEST(FrameTest, ATimeScaleChangeSetsItsPhysicsStepByOneRule) {
+  struct Case {
+    float scale;
+    Time::Steps steps;
+    float expectedStep;
+  } cases[] = {
+      {1.0f, Time::Steps::Normal, 0.02f}, {0.5f, Time::Steps::Normal, 0.01f},
+      {0.2f, Time::Steps::Fine, 0.0008f}, {1.0f, Time::Steps::Fine, 0.004f},
+      {0.0f, Time::Steps::Normal, 0.0f},  {-1.0f, Time::Steps::Fine, 0.0f},
+  };
+  for (const Case& k : cases) {
+    Time::Reset();
+    Time::SetTimeScale(k.scale, k.steps);
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), k.expectedStep) << "scale " << k.scale;
+    EXPECT_FLOAT_EQ(Time::TimeScale(), k.scale < 0 ? 0.0f : k.scale);
+  }
+  Time::Reset();
+}
+
 TEST(FrameTest, FrameTimeIsClampedAndStepsCapped) {
   World world;
   auto* c = world.CreateScene("S").CreateObject("O").AddComponent<StepCounter>();

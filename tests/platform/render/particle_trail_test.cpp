@@ -108,6 +108,22 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
   EXPECT_NE(run(42), run(43));
 }
 
+// A burst from a ring's rim starts on its circle, about the forward axis, and leaves the hole empty.
+TEST_F(ParticleTest, ABurstFromTheRimStartsOnTheCircleAboutTheForwardAxis) {
+  object->GetTransform().localPosition = {100, 50, 0};
+  object->GetTransform().SetEulerAngles({0, 90, 0});  // forward along world +x
+  ps->shapeRadius = 18;
+  ps->fromRim = true;
+  ps->startSpeed = 0;
+  ps->Emit(64);
+  ASSERT_EQ(ps->ParticleCount(), 64);
+  for (const ParticleSystem::Particle& p : ps->Particles()) {
+    const glm::vec3 d = ps->WorldPosition(p) - glm::vec3(100, 50, 0);
+    EXPECT_NEAR(d.x, 0, 1e-3f) << "in the ring's plane";
+    EXPECT_NEAR(glm::length(d), 18, 1e-3f) << "on its edge";
+  }
+}
+
 TEST(TrailTest, PointsAreSpacedExpireAndStopWhenNotEmitting) {
   World world;
   auto& o = world.CreateScene("S").CreateObject("Wingtip");

@@ -257,6 +257,14 @@ TEST(ControlsHintTest, NamesTheKeysAndPadButtonsInForce) {
             "Enter/Space, pad A: FLY!  P, pad Start: pause");
   EXPECT_EQ(ControlsHint::Expand("{Throttle+} {Throttle-} {Turbo} {Gear}", s),
             "E/PgUp, pad RT Q/PgDn, pad LT Shift, pad A/RB G, pad Y");
+  // The steering ways: the pitch axis's negative side lifts the nose, unless the pitch is inverted.
+  EXPECT_EQ(ControlsHint::Expand("{NoseUp} | {NoseDown} | {BankLeft} | {BankRight}", s),
+            "Down/S, pad D-pad down/left stick | Up/W, pad D-pad up/left stick | Left/A, pad D-pad left/left "
+            "stick | "
+            "Right/D, pad D-pad right/left stick");
+  s.invertPitch = true;
+  EXPECT_EQ(ControlsHint::Expand("{NoseUp}", s), "Up/W, pad D-pad up/left stick");
+  s.invertPitch = false;
   EXPECT_EQ(ControlsHint::Expand("{Nope} and {unclosed", s), "{Nope} and {unclosed") << "kept as written";
   s.actions[static_cast<std::size_t>(input::Action::Spray)] = {{}, {}};
   EXPECT_EQ(ControlsHint::Expand("{Spray}", s), "(unbound)");

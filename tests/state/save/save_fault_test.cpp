@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 #include "save_test_support.h"
 #include "state/save/nrbf_reader.h"

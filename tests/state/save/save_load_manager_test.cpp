@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/app_services.h"
-#include "platform/app/file_io.h"
 #include "platform/core/log.h"
+#include "platform/io/file_io.h"
 
 #include "save_test_support.h"
 #include "state/save/nrbf_reader.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/file_io.h"
 #include "platform/audio/wav_reader.h"
+#include "platform/io/file_io.h"
 
 #include "effects.h"
 #include "engines.h"
@@ -42,9 +42,10 @@ TEST(SoundGenTest, TheSameRecipeGivesTheSameSamples) {
 // The files the build wrote, read back the way the game reads them.
 TEST(SoundGenTest, EveryGeneratedSoundIsAFullScaleCdQualityClip) {
   const std::filesystem::path dir = std::filesystem::path(SKYLARK_GENERATED_DIR) / "sounds";
-  for (const char* name : {"MM", "button", "back", "play", "checkpoint", "star", "complete", "fail",
-                           "readytotakeoff", "crash", "notenough", "countdown", "engine_propeller",
-                           "engine_jet", "engine_heavy", "engine_airliner", "engine_rocket"}) {
+  for (const char* name :
+       {"MM", "button", "back", "play", "checkpoint", "star", "complete", "fail", "readytotakeoff", "crash",
+        "notenough", "countdown", "stallwarning", "engine_propeller", "engine_jet", "engine_heavy",
+        "engine_airliner", "engine_rocket"}) {
     std::string error;
     const auto bytes = platform::files::ReadWhole(dir / (std::string(name) + ".wav"), 64u << 20, &error);
     ASSERT_TRUE(bytes) << error;

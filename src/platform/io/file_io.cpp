@@ -1,4 +1,4 @@
-#include "platform/app/file_io.h"
+#include "platform/io/file_io.h"
 
 #include <cerrno>
 #include <cstdio>
