@@ -19,10 +19,6 @@ using platform::input::Input;
 
 namespace {
 
-bool Shown(const platform::Ref<platform::SceneObject>& o) {
-  return o && o->ActiveInHierarchy();
-}
-
 constexpr const char* kLockedHint = "Esc frees the mouse";
 constexpr const char* kFreedHint = "Click the view to steer by mouse";
 

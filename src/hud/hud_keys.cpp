@@ -19,11 +19,6 @@ using platform::input::InputSettings;
 // Full throttle travel in two seconds of holding.
 constexpr float kThrottleTravelPerSecond = 0.5f;
 
-bool Shown(const platform::Ref<platform::SceneObject>& o) {
-  const platform::SceneObject* p = o.Get();
-  return p && p->ActiveInHierarchy();
-}
-
 bool Playing(const UI_Manager& hud) {
   return !hud.Exiting() && Shown(hud.gamePlay_UI) && !Shown(hud.gameOver_UI) && !Shown(hud.pause_UI);
 }

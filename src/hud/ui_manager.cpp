@@ -28,10 +28,6 @@ using platform::Time;
 
 namespace {
 
-void SetActive(const platform::Ref<platform::SceneObject>& o, bool active) {
-  if (platform::SceneObject* p = o.Get()) p->SetActive(active);
-}
-
 void SetTimeScale(float scale) {
   Time::SetTimeScale(scale, Time::Steps::Normal);
 }

@@ -24,10 +24,6 @@ GameData* Save() {
   return handler ? handler->data.get() : nullptr;
 }
 
-void SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-  if (auto* o = object.Get()) o->SetActive(active);
-}
-
 // The ad-count button and the menu controller are reached by their registered names, so the hangar
 // depends only on the fields and operations they publish.
 platform::Json GetField(platform::Component& c, const char* field) {

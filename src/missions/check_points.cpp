@@ -27,10 +27,6 @@ void PlaySound(const char* name) {
   if (SoundManager::instance) SoundManager::instance->Play(name);
 }
 
-void SetActive(const Ref<SceneObject>& o, bool active) {
-  if (SceneObject* so = o.Get()) so->SetActive(active);
-}
-
 template <class C>
 void SetActive(const Ref<C>& c, bool active) {
   if (C* comp = c.Get()) comp->Owner().SetActive(active);

@@ -19,14 +19,6 @@ namespace game {
 
 using platform::Time;
 
-namespace {
-
-void SetActive(const platform::Ref<platform::SceneObject>& o, bool active) {
-  if (platform::SceneObject* p = o.Get()) p->SetActive(active);
-}
-
-}  // namespace
-
 std::string TimerText(float time) {
   const double t = std::isfinite(time) ? static_cast<double>(time) : 0.0;
   const double minutes = std::round(std::floor(t / 60.0));

@@ -32,7 +32,9 @@ platform::Sequence RewardPanel::Present() {
     unlockReward = true;
     ShowUnlockItem();
   }
-  co_await platform::WaitUntil([this] { return !unlockReward; });
+  // A named awaiter: the predicate lives in it, not as a temporary kept across the suspension.
+  platform::WaitUntil unlocked([this] { return !unlockReward; });
+  co_await unlocked;
 
   const std::size_t count = reward_.rewardItems.size();
   const std::size_t fits = std::min(count, rewards.size());

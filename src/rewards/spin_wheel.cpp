@@ -112,7 +112,9 @@ void SpinWheel::SpinTheWheelFree() {
 
 platform::Sequence SpinWheel::FreeSpinWhenStopped() {
   while (queuedFreeSpins_ > 0) {
-    co_await platform::WaitUntil([this] { return !spinning; });
+    // A named awaiter: the predicate lives in it, not as a temporary kept across the suspension.
+    platform::WaitUntil stopped([this] { return !spinning; });
+    co_await stopped;
     --queuedFreeSpins_;
     ChooseAndSpin();
   }
@@ -170,28 +172,29 @@ platform::Sequence SpinWheel::SpinAnimation(float duration, float target, int se
   // Segment boundaries are counted on the unwrapped angle, so the pointer clicks once per segment
   // passed, however the read-back angle wraps at 360 and however fast the wheel turns.
   long passed = 0;
-  const auto clickUpTo = [&](float angle) {
-    if (anglePerItem <= 0.0f) return;
-    const long now = static_cast<long>(std::floor((angle - start) / anglePerItem));
-    if (now == passed) return;
-    const long clicks = std::labs(now - passed);
-    passed = now;
-    if (SceneObject* p = pointer.Get())
-      tween::ShakePosition(p->GetTransform(), 0.01f, glm::vec3(2.0f), 2, 5.0f, true, false,
-                           tween::ShakeRandomness::Full);
-    for (long i = 0; i < clicks; ++i)
-      onWheelTick.Invoke();
-  };
   while (timer < duration) {
     const float angle = start + rotation * tween::Evaluate(curve, timer / duration);
     wheel.SetLocalEulerAngles({0.0f, 0.0f, angle});
     timer += platform::Time::DeltaTime() * 3.0f;
     lastAngle = wheel.LocalEulerAngles().z;
-    clickUpTo(angle);
+    ClickUpTo(angle, start, passed);
     co_await platform::NextFrame();
   }
-  clickUpTo(target);
+  ClickUpTo(target, start, passed);
   FinishSpin(target, segment);
+}
+
+void SpinWheel::ClickUpTo(float angle, float start, long& passed) {
+  if (anglePerItem <= 0.0f) return;
+  const long now = static_cast<long>(std::floor((angle - start) / anglePerItem));
+  if (now == passed) return;
+  const long clicks = std::labs(now - passed);
+  passed = now;
+  if (SceneObject* p = pointer.Get())
+    tween::ShakePosition(p->GetTransform(), 0.01f, glm::vec3(2.0f), 2, 5.0f, true, false,
+                         tween::ShakeRandomness::Full);
+  for (long i = 0; i < clicks; ++i)
+    onWheelTick.Invoke();
 }
 
 void SpinWheel::FinishSpin(float target, int segment) {

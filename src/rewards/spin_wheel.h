@@ -74,6 +74,8 @@ class SpinWheel : public platform::Component {
   platform::Sequence FreeSpinWhenStopped();
   platform::Sequence RefreshEverySecond();
   void SetControls(bool interactable);
+  // Clicks the pointer once per segment boundary from `passed` (counted from `start`) up to `angle`.
+  void ClickUpTo(float angle, float start, long& passed);
 
   void FinishSpin(float target, int segment);
 

@@ -90,7 +90,7 @@ namespace {
 
 // Set when loading failed: callers ask every frame, and a broken file is read once, not once a
 // call. Release() clears it, so the next use tries again; the same fault is not reported again.
-bool& LoadFailed() {
+bool& RuntimeResourcesLoadFailed() {
   static bool failed = false;
   return failed;
 }
@@ -104,7 +104,7 @@ std::string& LastReported() {
 const RuntimeResources* RuntimeResources::Instance() {
   auto& held = Held();
   if (held) return held.get();
-  if (LoadFailed()) return nullptr;
+  if (RuntimeResourcesLoadFailed()) return nullptr;
   std::string err;
   const Json* doc = platform::resources::Load(kResourceName, &err);
   auto loaded = std::make_unique<RuntimeResources>();
@@ -114,7 +114,7 @@ const RuntimeResources* RuntimeResources::Instance() {
   // The parsed catalogue is what we keep; the document need not stay in memory beside it.
   platform::resources::Release(kResourceName);
   if (!held) {
-    LoadFailed() = true;
+    RuntimeResourcesLoadFailed() = true;
     if (err != LastReported())
       platform::log::Error("There is no resources Instance in the Resources (" + err + ")");
     LastReported() = err;
@@ -126,7 +126,7 @@ const RuntimeResources* RuntimeResources::Instance() {
 
 void RuntimeResources::Release() {
   Held().reset();
-  LoadFailed() = false;
+  RuntimeResourcesLoadFailed() = false;
   platform::resources::Release(kResourceName);
 }
 

@@ -16,7 +16,7 @@ std::unique_ptr<Statics>& Held() {
   return held;
 }
 // Set when loading failed, so a broken file is read and reported once; Release() clears it.
-bool& LoadFailed() {
+bool& StaticsLoadFailed() {
   static bool failed = false;
   return failed;
 }
@@ -25,7 +25,7 @@ bool& LoadFailed() {
 const Statics* Statics::Instance() {
   auto& held = Held();
   if (held) return held.get();
-  if (LoadFailed()) return nullptr;
+  if (StaticsLoadFailed()) return nullptr;
   std::string err;
   const platform::Json* doc = platform::resources::Load(kResourceName, &err);
   if (doc) {
@@ -36,7 +36,7 @@ const Statics* Statics::Instance() {
   }
   platform::resources::Release(kResourceName);
   if (!held) {
-    LoadFailed() = true;
+    StaticsLoadFailed() = true;
     platform::log::Error("There is no statics Instance in the Resources (" + err + ")");
   }
   return held.get();
@@ -44,7 +44,7 @@ const Statics* Statics::Instance() {
 
 void Statics::Release() {
   Held().reset();
-  LoadFailed() = false;
+  StaticsLoadFailed() = false;
 }
 
 bool Statics::IsOnline() {

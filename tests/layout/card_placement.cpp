@@ -7,18 +7,14 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/screen.h"
 
+#include "rect_text.h"
+
 namespace layout {
 namespace {
 
 // x, y, width, height in screen pixels, y down.
 bool Overlap(glm::vec4 a, glm::vec4 b) {
   return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
-}
-
-std::string Describe(glm::vec4 r) {
-  std::ostringstream s;
-  s << "(" << r.x << "," << r.y << " " << r.z << "x" << r.w << ")";
-  return s.str();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/selectable.h"
 
+#include "rect_text.h"
+
 namespace layout {
 namespace {
 
@@ -35,12 +37,6 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-std::string Describe(glm::vec4 r) {
-  std::ostringstream s;
-  s << "(" << r.x << "," << r.y << " " << r.z << "x" << r.w << ")";
-  return s.str();
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 namespace sprite_gen {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 // The dial's sweep matches the speed gauge's needle: 120 degrees either side of straight up.
 constexpr double kSweepDegrees = 120;
 

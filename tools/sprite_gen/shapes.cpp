@@ -6,8 +6,6 @@
 namespace sprite_gen {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 double Deg(double d) {
   return d * kPi / 180.0;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <numbers>
+
 #include "canvas.h"
 
 // Picture pieces the icons share: coins, ingots, the fuel can, the wheel, arrows, stars.
 namespace sprite_gen {
+
+// Angles in these pictures are in radians.
+inline constexpr double kPi = std::numbers::pi;
 
 // `s`, drawn for the unit square, placed with its centre at `at`, scaled by `scale` and turned by
 // `angle` radians (clockwise on screen).

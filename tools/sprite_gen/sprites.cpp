@@ -12,8 +12,6 @@
 namespace sprite_gen {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 const Color kCashFace = Rgb(0x2fb35f);
 const Color kCashRim = Rgb(0x8fe39a);
 const Color kPurple = Rgb(0x7b46c9);

@@ -117,4 +117,14 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides the object a reference names; nothing when it is gone.
+inline void SetActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* p = o.Get()) p->SetActive(active);
+}
+// Whether the object a reference names is alive and shown in the hierarchy.
+inline bool Shown(const Ref<SceneObject>& o) {
+  const SceneObject* p = o.Get();
+  return p && p->ActiveInHierarchy();
+}
+
 }  // namespace platform

@@ -3,7 +3,7 @@
 namespace platform {
 
 namespace {
-struct NoRefs : ReferenceResolver {
+struct NoAssetRefs : ReferenceResolver {
   Object* Resolve(std::string_view, std::string* e) const override {
     *e = "references are not allowed in an asset";
     return nullptr;
@@ -17,7 +17,7 @@ JsonFields::JsonFields(const Json& object, std::string path, std::string* error)
 }
 
 const ReferenceResolver& JsonFields::NoReferences() {
-  static const NoRefs none;
+  static const NoAssetRefs none;
   return none;
 }
 

@@ -12,8 +12,6 @@
 namespace platform::input {
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr const char* kFormat = "skylark-input";
 constexpr int kVersion = 1;
 constexpr std::size_t kMaxEventsPerFrame = 4096;
@@ -91,7 +89,7 @@ void WriteEvent(std::FILE* f, const SDL_Event& e) {
 }
 
 // Reads the event an array of the file stands for; false when it is none the writer makes.
-bool ReadEvent(const Json& a, SDL_Event& e) {
+bool ReadEvent(const nlohmann::json& a, SDL_Event& e) {
   if (!a.is_array() || a.empty() || !a[0].is_string()) return false;
   const std::string kind = a[0].get<std::string>();
   auto size = [&](std::size_t n) { return a.size() == n; };
@@ -172,7 +170,7 @@ bool ReadEvent(const Json& a, SDL_Event& e) {
   return false;
 }
 
-bool ReadSize(const Json& j, glm::ivec2& out) {
+bool ReadSize(const nlohmann::json& j, glm::ivec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer()) return false;
   out = {j[0].get<int>(), j[1].get<int>()};
   return out.x > 0 && out.y > 0 && out.x <= 16384 && out.y <= 16384;
@@ -213,13 +211,13 @@ bool InputRecorder::Open(const std::filesystem::path& file, const RecordingHeade
     return false;
   }
   path_ = file.string();
-  Json h = {{"format", kFormat},
-            {"version", kVersion},
-            {"seed", header.seed},
-            {"screen", {header.screen.x, header.screen.y}},
-            {"frameSeconds", header.frameSeconds},
-            {"wallClock", header.wallClock},
-            {"ads", header.adsOff ? "off" : "sim"}};
+  nlohmann::json h = {{"format", kFormat},
+                      {"version", kVersion},
+                      {"seed", header.seed},
+                      {"screen", {header.screen.x, header.screen.y}},
+                      {"frameSeconds", header.frameSeconds},
+                      {"wallClock", header.wallClock},
+                      {"ads", header.adsOff ? "off" : "sim"}};
   if (!header.scene.empty()) h["scene"] = header.scene;
   if (header.level) h["level"] = {header.level->first, header.level->second};
   if (header.jet) h["jet"] = *header.jet;
@@ -287,23 +285,23 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
     ++lineNumber;
     if (text.size() > kMaxLineLength) return fail(lineNumber, "line too long");
     if (text.empty()) continue;
-    const Json j = Json::parse(text, nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail(lineNumber, "not a JSON record");
     if (lineNumber == 1) {
       if (j.value("format", "") != kFormat) return fail(1, "not a skylark input recording");
       if (j.value("version", 0) != kVersion)
-        return fail(1, "recording version " + j.value("version", Json()).dump() + ", expected " +
+        return fail(1, "recording version " + j.value("version", nlohmann::json()).dump() + ", expected " +
                            std::to_string(kVersion));
       RecordingHeader& h = r.header;
       if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail(1, "expected a seed");
       h.seed = j["seed"].get<std::uint64_t>();
-      if (!ReadSize(j.value("screen", Json()), h.screen)) return fail(1, "expected screen [W, H]");
-      const Json dt = j.value("frameSeconds", Json());
+      if (!ReadSize(j.value("screen", nlohmann::json()), h.screen)) return fail(1, "expected screen [W, H]");
+      const nlohmann::json dt = j.value("frameSeconds", nlohmann::json());
       if (!dt.is_number() || !(dt.get<double>() > 0 && dt.get<double>() <= 0.25))
         return fail(1, "expected frameSeconds above 0, at most 0.25");
       h.frameSeconds = dt.get<float>();
       h.adsOff = j.value("ads", "sim") == "off";
-      const Json wall = j.value("wallClock", Json());
+      const nlohmann::json wall = j.value("wallClock", nlohmann::json());
       if (!wall.is_number() || !std::isfinite(wall.get<double>()) || wall.get<double>() < 0)
         return fail(1, "expected wallClock, seconds since 1970");
       h.wallClock = wall.get<double>();
@@ -323,7 +321,7 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
       continue;
     }
     RecordedFrame frame;
-    const Json dt = j.value("dt", Json());
+    const nlohmann::json dt = j.value("dt", nlohmann::json());
     if (!dt.is_number() || !std::isfinite(dt.get<double>()) || dt.get<double>() < 0)
       return fail(lineNumber, "expected dt, seconds from 0");
     frame.seconds = dt.get<float>();
@@ -333,11 +331,11 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
       frame.screen = s;
     }
     if (j.contains("events")) {
-      const Json& events = j["events"];
+      const nlohmann::json& events = j["events"];
       if (!events.is_array() || events.size() > kMaxEventsPerFrame)
         return fail(lineNumber, "expected events");
       frame.events.reserve(events.size());
-      for (const Json& a : events) {
+      for (const nlohmann::json& a : events) {
         SDL_Event e;
         if (!ReadEvent(a, e)) return fail(lineNumber, "not an event: " + a.dump().substr(0, 80));
         frame.events.push_back(e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/render/material.h"
@@ -16,5 +17,9 @@ bool UseMaterial(const Material& material, int pass, const Shader* shader = null
 void DrawFullscreenTriangle();
 // Frees the shared full-screen geometry (before the context ends).
 void ReleaseShared();
+// A byte offset into the bound buffer, as glVertexAttribPointer and glDrawElements take it.
+inline const void* BufferOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace platform::render::gl

@@ -30,10 +30,6 @@ namespace {
 
 constexpr GLsizei kVertexStride = 36;  // position, normal, uv, rgba8
 
-const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-
 // Appends a mesh's vertices in the layout SetVertexLayout describes.
 void AppendVertices(const Mesh& mesh, std::vector<std::uint8_t>& out) {
   const std::size_t n = mesh.vertices.size();
@@ -54,13 +50,13 @@ void AppendVertices(const Mesh& mesh, std::vector<std::uint8_t>& out) {
 // Points the bound vertex array at the bound buffer's vertices.
 void SetVertexLayout() {
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexStride, gl::BufferOffset(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexStride, Offset(12));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kVertexStride, gl::BufferOffset(12));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride, Offset(24));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride, gl::BufferOffset(24));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, Offset(32));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, gl::BufferOffset(32));
 }
 
 // Uploads a mesh on first use or after a change, and binds its vertex array.
@@ -183,11 +179,13 @@ ScenePass::ScenePass() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
   constexpr GLsizei kStride = sizeof(SpriteVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(SpriteVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
+                        gl::BufferOffset(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(SpriteVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, gl::BufferOffset(offsetof(SpriteVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(SpriteVertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                        gl::BufferOffset(offsetof(SpriteVertex, color)));
   glBindVertexArray(0);
   items_.reserve(1024);
   batches_.reserve(256);
@@ -320,7 +318,7 @@ void ScenePass::BindInstances(std::size_t first) {
   for (GLuint c = 0; c < 4; ++c) {
     glEnableVertexAttribArray(4 + c);
     glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                          Offset(first * sizeof(glm::mat4) + c * 16));
+                          gl::BufferOffset(first * sizeof(glm::mat4) + c * 16));
     glVertexAttribDivisor(4 + c, 1);
   }
 }
@@ -463,7 +461,7 @@ void ScenePass::FindSkyRuns(const glm::mat4& invViewProj) {
       } else if (!hidden) {
         skyRunCounts_.push_back(6);
         skyRunStarts_.push_back(
-            Offset(static_cast<std::size_t>(j * kSkyCellsX + i) * 6 * sizeof(std::uint32_t)));
+            gl::BufferOffset(static_cast<std::size_t>(j * kSkyCellsX + i) * 6 * sizeof(std::uint32_t)));
       }
       extending = !hidden;
       skyTriangles_ += hidden ? 0 : 2;
@@ -678,7 +676,7 @@ void ScenePass::DrawTerrainBatch(TerrainBatch& b, const Terrain& t, Material& m,
     SetFrameUniforms(*s, 0);
     SetUniform(*s, 0, "u_origin", t.GetTransform().Position());
     glBindVertexArray(b.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, Offset(first * 4));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, gl::BufferOffset(first * 4));
     gpu::CountDraw(static_cast<std::int64_t>(count / 3));
   }
 }

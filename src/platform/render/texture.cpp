@@ -15,7 +15,7 @@ namespace platform::render {
 namespace {
 
 std::uint64_t gNextSerial = 0;
-std::unordered_map<std::uint64_t, Texture*>& Registry() {
+std::unordered_map<std::uint64_t, Texture*>& LiveTextures() {
   static std::unordered_map<std::uint64_t, Texture*> r;
   return r;
 }
@@ -117,11 +117,11 @@ std::shared_ptr<Texture> Checker(const std::string& name) {
 }  // namespace
 
 Texture::Texture(int width, int height) : width_(width), height_(height), serial_(++gNextSerial) {
-  Registry()[serial_] = this;
+  LiveTextures()[serial_] = this;
 }
 
 Texture::~Texture() {
-  Registry().erase(serial_);
+  LiveTextures().erase(serial_);
   if (handle_ && gpu::Owns(generation_)) {
     GLuint t = handle_;
     glDeleteTextures(1, &t);
@@ -135,8 +135,8 @@ void Texture::SetHandle(std::uint32_t handle) {
 
 Texture* Texture::FindBySerial(std::uint64_t serial) {
   if (serial == 0) return nullptr;
-  auto it = Registry().find(serial);
-  return it == Registry().end() ? nullptr : it->second;
+  auto it = LiveTextures().find(serial);
+  return it == LiveTextures().end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int height, int channels,

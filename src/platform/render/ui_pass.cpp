@@ -14,11 +14,7 @@
 #include "platform/render/shader.h"
 
 namespace platform::render {
-namespace {
-const void* Offset(std::size_t bytes) {
-  return reinterpret_cast<const void*>(bytes);
-}
-}  // namespace
+namespace {}  // namespace
 
 UiPass::UiPass() {
   glGenVertexArrays(1, &vao_);
@@ -29,11 +25,13 @@ UiPass::UiPass() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   constexpr GLsizei kStride = sizeof(ui::UiVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(ui::UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride,
+                        gl::BufferOffset(offsetof(ui::UiVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, Offset(offsetof(ui::UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, gl::BufferOffset(offsetof(ui::UiVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, Offset(offsetof(ui::UiVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                        gl::BufferOffset(offsetof(ui::UiVertex, color)));
   glBindVertexArray(0);
   // Sampler state for draws that lay texels one to one onto pixels (sprites drawn at their own
   // size), where filtering would only cost time.
@@ -112,7 +110,7 @@ void UiPass::Draw(const ui::DrawList& list, RenderTexture& target) {
     glBindSampler(static_cast<GLuint>(texUnit), exact ? nearest_ : 0);
     glUniform1i(alphaOnly, c.alphaOnlyTexture ? 1 : 0);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                   Offset(static_cast<std::size_t>(c.firstIndex) * 4));
+                   gl::BufferOffset(static_cast<std::size_t>(c.firstIndex) * 4));
     gpu::CountDraw(c.indexCount / 3);
   }
   glBindSampler(static_cast<GLuint>(texUnit), 0);

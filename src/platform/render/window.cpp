@@ -52,6 +52,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment variable counts too
   w->noDisplay_ = !options.offscreen && driver && std::strcmp(driver, "offscreen") == 0 &&
                   !(asked && std::strstr(asked, "offscreen"));
+  // A software driver starts its rasteriser threads with the context, but each thread names itself
+  // ("llvmpipe-N") only when it first runs, which the scheduler may put off past this point. Every
+  // thread takes part in rasterising a frame, so once one cleared frame is finished all of them are
+  // named and none is left unpinned.
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
   PinSoftwareRasterThreads();
   w->fullscreen_ = options.fullscreen && !options.offscreen;
   w->windowedSize_ = {options.width, options.height};

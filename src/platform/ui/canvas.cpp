@@ -6,7 +6,7 @@
 namespace platform::ui {
 namespace {
 
-std::vector<Canvas*>& Registry() {
+std::vector<Canvas*>& LiveCanvases() {
   static std::vector<Canvas*> live;
   return live;
 }
@@ -39,20 +39,20 @@ LayoutFrame Canvas::RootFrame(glm::vec2 screen) const {
 }
 
 const std::vector<Canvas*>& Canvas::Live() {
-  return Registry();
+  return LiveCanvases();
 }
 
 Canvas::~Canvas() {
-  std::erase(Registry(), this);
+  std::erase(LiveCanvases(), this);
 }
 
 void Canvas::OnEnable() {
   enableOrder_ = ++gEnableCounter;
-  Registry().push_back(this);
+  LiveCanvases().push_back(this);
 }
 
 void Canvas::OnDisable() {
-  std::erase(Registry(), this);
+  std::erase(LiveCanvases(), this);
 }
 
 }  // namespace platform::ui

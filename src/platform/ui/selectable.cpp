@@ -12,7 +12,7 @@
 namespace platform::ui {
 namespace {
 
-std::vector<Selectable*>& Registry() {
+std::vector<Selectable*>& LiveSelectables() {
   static std::vector<Selectable*> live;
   return live;
 }
@@ -35,11 +35,11 @@ glm::vec2 DirectionVector(NavigationDirection d) {
 }  // namespace
 
 Selectable::~Selectable() {
-  std::erase(Registry(), this);
+  std::erase(LiveSelectables(), this);
 }
 
 const std::vector<Selectable*>& Selectable::All() {
-  return Registry();
+  return LiveSelectables();
 }
 
 bool Selectable::GroupsAllowInteraction() const {
@@ -80,7 +80,7 @@ Selectable* Selectable::FindSelectable(NavigationDirection direction) const {
   Selectable* best = nullptr;
   float bestCost = std::numeric_limits<float>::max();
   EventSystem* events = EventSystem::Current();
-  for (Selectable* s : Registry()) {
+  for (Selectable* s : LiveSelectables()) {
     if (s == this || !s->navigable || !s->IsActiveAndEnabled()) continue;
     glm::vec2 to;
     if (!s->ScreenCenter(to)) continue;
@@ -116,11 +116,11 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::OnEnable() {
-  Registry().push_back(this);
+  LiveSelectables().push_back(this);
 }
 
 void Selectable::OnDisable() {
-  std::erase(Registry(), this);
+  std::erase(LiveSelectables(), this);
   pressed_ = false;
   if (EventSystem* es = EventSystem::Current(); es && es->Selected() == this) es->SetSelected(nullptr);
   if (Graphic* g = targetGraphic ? targetGraphic.Get() : Owner().GetComponent<Graphic>())

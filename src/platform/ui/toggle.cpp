@@ -5,7 +5,7 @@
 namespace platform::ui {
 namespace {
 
-std::vector<Toggle*>& Registry() {
+std::vector<Toggle*>& LiveToggles() {
   static std::vector<Toggle*> live;
   return live;
 }
@@ -13,22 +13,22 @@ std::vector<Toggle*>& Registry() {
 }  // namespace
 
 const std::vector<Toggle*>& Toggle::All() {
-  return Registry();
+  return LiveToggles();
 }
 
 Toggle::~Toggle() {
-  std::erase(Registry(), this);
+  std::erase(LiveToggles(), this);
 }
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
-  Registry().push_back(this);
+  LiveToggles().push_back(this);
   ShowGraphic();
 }
 
 void Toggle::OnDisable() {
   Selectable::OnDisable();
-  std::erase(Registry(), this);
+  std::erase(LiveToggles(), this);
 }
 
 void Toggle::ShowGraphic() {
@@ -44,10 +44,10 @@ void Toggle::Set(bool on, bool notify) {
   ShowGraphic();
   if (on && group) {
     // Copy: switching others off runs their listeners, which may enable or disable toggles.
-    const std::vector<Toggle*> others = Registry();
+    const std::vector<Toggle*> others = LiveToggles();
     for (Toggle* t : others)
       if (t != this && t->group == group && t->isOn_ &&
-          std::find(Registry().begin(), Registry().end(), t) != Registry().end())
+          std::find(LiveToggles().begin(), LiveToggles().end(), t) != LiveToggles().end())
         t->Set(false, notify);
   }
   if (notify) onValueChanged.Invoke(on);

@@ -182,7 +182,7 @@ template <class T>
 RecordArray<T> Records(const Json& v, const std::string& path);
 
 template <class M>
-M Value(const Json& v, const std::string& path) {
+M FieldValue(const Json& v, const std::string& path) {
   constexpr nrbf::Slot slot = nrbf::SlotOf<M>();
   if constexpr (slot == nrbf::Slot::Bool)
     return Bool(v, path);
@@ -217,7 +217,7 @@ const Json* Read(T& r, const Json& v, const std::string& path) {
       if (field.mayShare)
         shared = &f;
       else
-        r.*field.member = Value<typename std::decay_t<decltype(field)>::Type>(f, p);
+        r.*field.member = FieldValue<typename std::decay_t<decltype(field)>::Type>(f, p);
     });
     return known;
   });

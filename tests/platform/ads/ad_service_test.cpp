@@ -311,8 +311,6 @@ TEST_F(AdServiceTest, ABannerStripShowsWhereItWasPlacedOnceLoadedAndFollowsHideS
   EXPECT_FALSE(view->OnScreen());
 }
 
-}  // namespace
-
 // A strip on screen keeps its edge of the screen: a banner the top or bottom band, a tall rectangle
 // in a corner of a wide screen its side; the game's panels that fit the safe area move clear of it,
 // and come back once it hides.
@@ -362,3 +360,5 @@ TEST_F(AdServiceTest, AShowingStripReservesItsEdgeAndSafeAreaPanelsStayClearOfIt
     Frames(1);
   }
 }
+
+}  // namespace

@@ -510,8 +510,6 @@ TEST_F(RenderGlTest, PicturesAtTheirOwnSizeComeOutExactAndScaledOnesStayFiltered
   EXPECT_GT(between, 40) << "a picture drawn half as large again blends neighbouring texels";
 }
 
-}  // namespace
-
 // A detailed mesh draws the coarsest copy whose cells span under 1.5 pixels; near, and textured, it
 // draws in full.
 TEST_F(RenderGlTest, DetailedMeshesDrawCoarseOnlyWhereTheyAreSmallOnScreen) {
@@ -542,10 +540,14 @@ TEST_F(RenderGlTest, DetailedMeshesDrawCoarseOnlyWhereTheyAreSmallOnScreen) {
 }
 
 // The software driver's rasteriser threads each keep to a core of their own, so a frame's pixels
-// are drawn on every core the game may use.
+// are drawn on every core the game may use. Checked right after the window opens, before any frame:
+// a thread that had not yet named itself then would have been left unpinned.
 TEST_F(RenderGlTest, SoftwareRasteriserThreadsEachKeepToTheirOwnCore) {
   const std::vector<RasterThread> threads = SoftwareRasterThreads();
   if (threads.empty()) GTEST_SKIP() << "not a software GL driver";
+  if (const char* n = std::getenv("LP_NUM_THREADS")) {
+    EXPECT_EQ(threads.size(), static_cast<std::size_t>(std::atoi(n))) << "every rasteriser thread is found";
+  }
   cpu_set_t allowed;
   ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
   std::vector<int> cpus;
@@ -559,3 +561,5 @@ TEST_F(RenderGlTest, SoftwareRasteriserThreadsEachKeepToTheirOwnCore) {
     EXPECT_TRUE(CPU_ISSET(cpus[static_cast<std::size_t>(t.number)], &mine)) << "llvmpipe-" << t.number;
   }
 }
+
+}  // namespace
