@@ -27,17 +27,8 @@ get SimpleAirPlaneController.planeIsDead
 get UI_Manager.timerText.text
 quit
 SCRIPT
-output="$("$bin" --headless --data-dir "$work/data" --frame-dt 0.1 --level "$chapter:$level" \
-  --script "$work/script" 2>&1 </dev/null)"
-code=$?
-mapfile -t values < <(grep '^= ' <<<"$output" | cut -c3-)
-
-failures=()
-[ "$code" -eq 0 ] || failures+=("exit code $code")
-grep -q '\[error\]' <<<"$output" && failures+=("an error line")
-if [ "${#values[@]}" -ne 13 ]; then
-  failures+=("expected 13 values, got ${#values[@]}")
-else
+run_level_script 13
+if [ "${#values[@]}" -eq 13 ]; then
   cash0="${values[0]}" stars0="${values[1]}" timer0="${values[2]}"
   [ "${values[3]}" = false ] || failures+=("completed behind the briefing")
   [ "${values[4]}" = false ] || failures+=("failed behind the briefing")

@@ -19,17 +19,8 @@ get SimpleAirPlaneController.planeIsDead
 get UI_Manager.timerText.text
 quit
 SCRIPT
-output="$("$bin" --headless --data-dir "$work/data" --frame-dt 0.1 --level "$chapter:$level" \
-  --script "$work/script" 2>&1 </dev/null)"
-code=$?
-mapfile -t values < <(grep '^= ' <<<"$output" | cut -c3-)
-
-failures=()
-[ "$code" -eq 0 ] || failures+=("exit code $code")
-grep -q '\[error\]' <<<"$output" && failures+=("an error line")
-if [ "${#values[@]}" -ne 6 ]; then
-  failures+=("expected 6 values, got ${#values[@]}")
-else
+run_level_script 6
+if [ "${#values[@]}" -eq 6 ]; then
   [ "${values[0]}" = true ] || failures+=("no briefing to confirm")
   [ "${values[1]}" = false ] || failures+=("completed with no input after FLY!")
   [ "${values[2]}" = false ] || failures+=("cleared with no input after FLY!")

@@ -17,3 +17,18 @@ level="${row#*_}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/data"
+
+# Runs "$work/script" on the case's level at frames of 1/10 s. Sets `output`, `code`, the `values` the
+# script printed ("= ..." lines) and `failures`, started with the run's own faults: an exit code, an
+# error line, or a number of values other than the one given.
+run_level_script() {
+  local count="$1"
+  output="$("$bin" --headless --data-dir "$work/data" --frame-dt 0.1 --level "$chapter:$level" \
+    --script "$work/script" 2>&1 </dev/null)"
+  code=$?
+  mapfile -t values < <(grep '^= ' <<<"$output" | cut -c3-)
+  failures=()
+  [ "$code" -eq 0 ] || failures+=("exit code $code")
+  grep -q '\[error\]' <<<"$output" && failures+=("an error line")
+  [ "${#values[@]}" -eq "$count" ] || failures+=("expected $count values, got ${#values[@]}")
+}

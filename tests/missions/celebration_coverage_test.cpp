@@ -76,7 +76,8 @@ class CelebrationCoverageTest : public LevelFixture, public ::testing::WithParam
 TEST_P(CelebrationCoverageTest, RingAndBalloonCelebrationsFillAtMostAFifthOfTheScreen) {
   const glm::vec2 screen = GetParam().pixels;
   platform::ui::SetScreenSize(screen);
-  auto* bot = world.FindScene("Boot")->CreateObject("Bot").AddComponent<LevelBot>();
+  // The bot's scene may be unloaded once the level is over: hold it by a reference that says so.
+  platform::Ref<LevelBot> bot = world.FindScene("Boot")->CreateObject("Bot").AddComponent<LevelBot>();
   bot->levels = {{0, 0}};
   bot->quitWhenDone = false;
   ASSERT_TRUE(StartLevel(0, 0));
@@ -104,8 +105,10 @@ TEST_P(CelebrationCoverageTest, RingAndBalloonCelebrationsFillAtMostAFifthOfTheS
   std::vector<char> cells;
   float worst = 0, worstAt = 0, t = 0;
   int celebrating = 0;
-  for (int frame = 0; frame < 60 * 180 && !bot->Finished(); ++frame) {
+  int completed = 0;
+  for (int frame = 0; frame < 60 * 180 && bot && !bot->Finished(); ++frame) {
     world.RunFrame(1.0f / 60.0f);
+    if (bot) completed = bot->Completed();
     t += platform::Time::DeltaTime();
     const platform::render::Camera* camera = platform::render::Camera::Main();
     ASSERT_NE(camera, nullptr);
@@ -116,7 +119,7 @@ TEST_P(CelebrationCoverageTest, RingAndBalloonCelebrationsFillAtMostAFifthOfTheS
       worstAt = t;
     }
   }
-  EXPECT_EQ(bot->Completed(), 1) << "the bot did not finish the level";
+  EXPECT_EQ(completed, 1) << "the bot did not finish the level";
   EXPECT_GT(celebrating, 60) << "no celebration was seen";
   EXPECT_LE(worst, 0.2f) << "the celebration covered " << worst * 100 << "% of the screen, " << worstAt
                          << " s into the level";
